@@ -1,0 +1,19 @@
+// The one place that includes the coroutine library. Some toolchains (the browser build's) only
+// ship <experimental/coroutine>; everything else names engine::coro instead of std directly.
+#pragma once
+
+#if __has_include(<coroutine>)
+#include <coroutine>
+namespace engine::coro {
+using std::coroutine_handle;
+using std::suspend_always;
+using std::suspend_never;
+}  // namespace engine::coro
+#else
+#include <experimental/coroutine>
+namespace engine::coro {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace engine::coro
+#endif

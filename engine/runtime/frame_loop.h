@@ -1,0 +1,39 @@
+// One frame of the main loop, always in this order:
+//   1. input (platform events become touches, taps and clicks)          [window builds]
+//   2. fixed steps: accumulated time in steps of Time::FixedDeltaTime (every active component's
+//      FixedUpdate, then the physics world, then trigger detection)
+//   3. Start of components that have not had theirs
+//   4. Update of active components
+//   5. timed routines resume
+//   6. animators advance                                                  [later]
+//   7. tweens advance (scaled time; real-time tweens and delayed calls on unscaled time)
+//   8. LateUpdate of active components
+//   9. cameras and rendering                                              [window builds]
+//  10. objects destroyed during the frame go away (their OnDestroy runs then)
+#pragma once
+
+#include <functional>
+
+namespace engine {
+
+class Engine;
+
+class FrameLoop {
+public:
+    explicit FrameLoop(Engine& engine) : _engine(engine) {}
+
+    // Advances everything by one frame that lasted `seconds` of real time.
+    void RunFrame(float seconds);
+    // Runs `count` frames of fixed length (headless runs and tests).
+    void RunFrames(int count, float seconds = DEFAULT_FRAME_TIME);
+
+    static constexpr float DEFAULT_FRAME_TIME = 1.0f / 60.0f;
+    // Fixed steps per frame are capped so that a long stall does not freeze the game.
+    static constexpr int MAX_FIXED_STEPS_PER_FRAME = 8;
+
+private:
+    Engine& _engine;
+    double _fixedAccumulator = 0.0;
+};
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "game/core/game_components.h"
+
+namespace game {
+
+void RegisterGameComponents(engine::ComponentRegistry&) {}
+
+}  // namespace game
