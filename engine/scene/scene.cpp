@@ -41,13 +41,27 @@ SceneNode& Scene::Adopt(std::unique_ptr<SceneNode> node, SceneNode* parent) {
     } else {
         _roots.push_back(std::move(node));
     }
-    WakeSubtree(adopted);
+    std::vector<Ref<Component>> components;
+    Enter(adopted, components);
+    Wake(components);
     return adopted;
 }
 
-void Scene::WakeSubtree(SceneNode& node) {
-    // Settle membership and activity of the whole subtree first, then wake in hierarchy order.
+void Scene::AdoptRoots(std::vector<std::unique_ptr<SceneNode>> roots) {
     std::vector<Ref<Component>> components;
+    for (auto& root : roots) {
+        assert(root && root->_scene == nullptr && root->_parent == nullptr &&
+               "Scene::AdoptRoots: the node already belongs somewhere");
+        SceneNode& adopted = *root;
+        adopted.MarkTransformDirty();
+        _roots.push_back(std::move(root));
+        Enter(adopted, components);
+    }
+    Wake(components);
+}
+
+void Scene::Enter(SceneNode& node, std::vector<Ref<Component>>& components) {
+    // Settle membership and activity of the whole subtree before anything wakes.
     node.ForEachInSubtree([this, &components](SceneNode& each) {
         each._scene = this;
         each._activeInHierarchy =
@@ -56,6 +70,9 @@ void Scene::WakeSubtree(SceneNode& node) {
             components.emplace_back(component.get());
         }
     });
+}
+
+void Scene::Wake(const std::vector<Ref<Component>>& components) {
     for (const Ref<Component>& ref : components) {
         Component* component = ref.Get();
         if (component != nullptr && component->_node->_activeInHierarchy) {

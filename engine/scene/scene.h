@@ -36,6 +36,9 @@ public:
     // Moves a node built outside any scene (a loader's work) into this one and wakes its
     // components in hierarchy order.
     SceneNode& Adopt(std::unique_ptr<SceneNode> node, SceneNode* parent = nullptr);
+    // Moves several new roots in at once (a loaded scene): all of them are in the scene before
+    // the first wake runs, and they wake in the order given.
+    void AdoptRoots(std::vector<std::unique_ptr<SceneNode>> roots);
     // Copies `source` (a template or a live node) with its whole hierarchy, component fields and
     // state; references inside the copy are remapped to the copy. Without a parent the copy is a
     // root at the source's world placement; with one, it keeps the source's local placement.
@@ -83,7 +86,9 @@ private:
 
     void Register(Component& component);
     void Unregister(Component& component);
-    void WakeSubtree(SceneNode& node);
+    // Makes the subtree part of this scene and lists its components in hierarchy order.
+    void Enter(SceneNode& node, std::vector<Ref<Component>>& components);
+    void Wake(const std::vector<Ref<Component>>& components);
     // The node's slot in its parent's children or the roots.
     std::vector<std::unique_ptr<SceneNode>>& SiblingsOf(SceneNode& node);
     std::unique_ptr<SceneNode> CopyHierarchy(const SceneNode& source, RefRemap& remap);
