@@ -62,7 +62,9 @@ float Random::Value() {
     return detail::UnitFromDraw(k);
 }
 
-float Random::Range(float min, float max) { return detail::ScaleUnit(min, max, Value()); }
+float Random::Range(float min, float max) {
+    return detail::ScaleUnit(min, max, Value());
+}
 
 int Random::Range(int min, int max) {
     if (max <= min) {

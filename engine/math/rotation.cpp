@@ -58,8 +58,11 @@ Quat LookRotation(Vec3 forward, Vec3 up) {
 }
 
 float AngleBetween(Quat a, Quat b) {
-    const float dot = std::min(std::abs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f);
-    return glm::degrees(2.0f * std::acos(dot));
+    // atan2 of the relative rotation stays precise for tiny angles, where acos of a dot
+    // product near 1 loses most of its digits.
+    const Quat relative = glm::inverse(glm::normalize(a)) * glm::normalize(b);
+    const float sine = glm::length(Vec3(relative.x, relative.y, relative.z));
+    return glm::degrees(2.0f * std::atan2(sine, std::abs(relative.w)));
 }
 
 Quat RotateTowards(Quat from, Quat to, float maxDegrees) {

@@ -7,11 +7,15 @@
 namespace game {
 namespace {
 
-engine::Random& Generator() { return engine::Random::Shared(); }
+engine::Random& Generator() {
+    return engine::Random::Shared();
+}
 
 }  // namespace
 
-void Randomizer::InitRandomSeed() { Generator().Seed(engine::Guid::New().HashCode()); }
+void Randomizer::InitRandomSeed() {
+    Generator().Seed(engine::Guid::New().HashCode());
+}
 
 float Randomizer::GetRandomNumber(float min, float max) {
     InitRandomSeed();

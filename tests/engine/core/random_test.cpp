@@ -47,19 +47,17 @@ TEST_P(RandomUniformBelow, RejectsTheBiasedWordsAndReducesTheRest) {
 constexpr uint32_t UNIT_BOUND = detail::UNIT_STEPS + 1;
 INSTANTIATE_TEST_SUITE_P(
     Cases, RandomUniformBelow,
-    ::testing::Values(BoundedCase{"UnitZero", UNIT_BOUND, {16777217u}, 0u, 1},
-                      BoundedCase{"UnitTop", UNIT_BOUND, {33554433u}, 16777216u, 1},
-                      BoundedCase{"UnitHighestWord", UNIT_BOUND, {0xFFFFFFFFu}, 16776960u, 1},
-                      BoundedCase{"UnitRejectsBelowThreshold",
-                                  UNIT_BOUND,
-                                  {0u, 16776960u, 16776961u},
-                                  16776961u,
-                                  3},
-                      BoundedCase{"ThreeRejectsOnlyZero", 3u, {0u, 7u}, 1u, 2},
-                      BoundedCase{"ThreeKeepsOne", 3u, {1u}, 1u, 1},
-                      BoundedCase{"PowerOfTwoRejectsNothing", 1u << 31, {0u}, 0u, 1},
-                      BoundedCase{"PowerOfTwoTop", 1u << 31, {0xFFFFFFFFu}, (1u << 31) - 1, 1},
-                      BoundedCase{"ZeroMeansWholeRange", 0u, {0xDEADBEEFu}, 0xDEADBEEFu, 1}),
+    ::testing::Values(
+        BoundedCase{"UnitZero", UNIT_BOUND, {16777217u}, 0u, 1},
+        BoundedCase{"UnitTop", UNIT_BOUND, {33554433u}, 16777216u, 1},
+        BoundedCase{"UnitHighestWord", UNIT_BOUND, {0xFFFFFFFFu}, 16776960u, 1},
+        BoundedCase{
+            "UnitRejectsBelowThreshold", UNIT_BOUND, {0u, 16776960u, 16776961u}, 16776961u, 3},
+        BoundedCase{"ThreeRejectsOnlyZero", 3u, {0u, 7u}, 1u, 2},
+        BoundedCase{"ThreeKeepsOne", 3u, {1u}, 1u, 1},
+        BoundedCase{"PowerOfTwoRejectsNothing", 1u << 31, {0u}, 0u, 1},
+        BoundedCase{"PowerOfTwoTop", 1u << 31, {0xFFFFFFFFu}, (1u << 31) - 1, 1},
+        BoundedCase{"ZeroMeansWholeRange", 0u, {0xDEADBEEFu}, 0xDEADBEEFu, 1}),
     [](const ::testing::TestParamInfo<BoundedCase>& info) { return info.param.name; });
 
 struct ScaleCase {
