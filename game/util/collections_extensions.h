@@ -22,9 +22,13 @@ public:
     template <class T>
     static T RemoveAndGetItem(std::vector<T>& list, int index) {
         if (index < 0 || static_cast<std::size_t>(index) >= list.size()) {
-            engine::Log::Error("CollectionsExtensions::RemoveAndGetItem: index " +
-                               std::to_string(index) + " is outside a list of " +
-                               std::to_string(list.size()) + " items; nothing removed");
+            // Built with += : g++ 12 gives a false -Wrestrict on `"literal" + std::string`.
+            std::string message = "CollectionsExtensions::RemoveAndGetItem: index ";
+            message += std::to_string(index);
+            message += " is outside a list of ";
+            message += std::to_string(list.size());
+            message += " items; nothing removed";
+            engine::Log::Error(message);
             return T{};
         }
         T item = std::move(list[static_cast<std::size_t>(index)]);
