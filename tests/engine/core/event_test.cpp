@@ -14,8 +14,9 @@ TEST(EventTest, RaisesInSubscriptionOrderAndHonoursUnsubscribe) {
     engine::Event<int> event;
     event.Raise(1);  // no subscribers: nothing happens
     std::vector<std::string> calls;
-    const auto a = event.Subscribe([&](int v) { calls.push_back("a" + std::to_string(v)); });
-    event.Subscribe([&](int v) { calls.push_back("b" + std::to_string(v)); });
+    const auto a = event.Subscribe(
+        [&](int v) { calls.push_back(std::string("a").append(std::to_string(v))); });
+    event.Subscribe([&](int v) { calls.push_back(std::string("b").append(std::to_string(v))); });
     event.Raise(2);
     event.Unsubscribe(a);
     event.Raise(3);

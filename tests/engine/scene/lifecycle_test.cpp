@@ -34,8 +34,8 @@ TEST_F(LifecycleTest, InactiveNodeWakesOnFirstActivationAndDisablesChildren) {
     Frame();
     parent.SetActive(false);
     Frame();
-    EXPECT_EQ(log, (Log{"c.Awake", "c.OnEnable", "c.Start", "c.Update", "c.LateUpdate",
-                        "c.OnDisable"}));
+    EXPECT_EQ(log,
+              (Log{"c.Awake", "c.OnEnable", "c.Start", "c.Update", "c.LateUpdate", "c.OnDisable"}));
     EXPECT_FALSE(child.ActiveInHierarchy());
     EXPECT_TRUE(child.ActiveSelf());
 }
@@ -56,8 +56,8 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
     Frame();
     EXPECT_EQ(log, (Log{"late.Awake", "late.OnEnable"}));
     Frame();
-    EXPECT_EQ(log, (Log{"late.Awake", "late.OnEnable", "late.Start", "late.Update",
-                        "late.LateUpdate"}));
+    EXPECT_EQ(log,
+              (Log{"late.Awake", "late.OnEnable", "late.Start", "late.Update", "late.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, DestroyedObjectsReadAsEmptyThroughRefs) {
@@ -91,7 +91,8 @@ TEST_F(LifecycleTest, DestroyDuringDestructionCallsIsSafe) {
     a.AddComponent<Chain>().other = b;
     scene.Destroy(a);
     Frame();
-    EXPECT_EQ(scene.RootCount(), 0u) << "a destroy queued by a destruction call runs the same frame";
+    EXPECT_EQ(scene.RootCount(), 0u)
+        << "a destroy queued by a destruction call runs the same frame";
     EXPECT_EQ(log.back(), "b.OnDestroy");
 }
 

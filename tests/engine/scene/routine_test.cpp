@@ -28,12 +28,17 @@ protected:
         }
     }
 
+    // "what@frame"
+    std::string Stamp(std::string what) const {
+        return what.append("@").append(std::to_string(time.FrameCount()));
+    }
+
     Routine Steps(std::string name, float seconds) {
-        log.push_back(name + ".begin@" + std::to_string(time.FrameCount()));
+        log.push_back(Stamp(name + ".begin"));
         co_await WaitSeconds{seconds};
-        log.push_back(name + ".waited@" + std::to_string(time.FrameCount()));
+        log.push_back(Stamp(name + ".waited"));
         co_await NextFrame{};
-        log.push_back(name + ".end@" + std::to_string(time.FrameCount()));
+        log.push_back(Stamp(name + ".end"));
     }
 
     engine::Component& owner = scene.CreateNode("owner").AddComponent<Owner>(&log);
@@ -51,9 +56,9 @@ TEST_F(RoutineTest, RunsToFirstWaitAtOnceThenResumesWhenWaitsEnd) {
 
 TEST_F(RoutineTest, ZeroWaitsNeverResumeInTheFrameTheyBegan) {
     auto routine = [this]() -> Routine {
-        log.push_back("a@" + std::to_string(time.FrameCount()));
+        log.push_back(Stamp("a"));
         co_await WaitSeconds{0.0f};
-        log.push_back("b@" + std::to_string(time.FrameCount()));
+        log.push_back(Stamp("b"));
     };
     Frames(1);
     owner.StartRoutine(routine());
@@ -92,7 +97,7 @@ TEST_F(RoutineTest, RealtimeWaitIgnoresTimeScale) {
     owner.StartRoutine(Steps("scaled", 0.2f));
     auto real = [this]() -> Routine {
         co_await WaitSecondsRealtime{0.2f};
-        log.push_back("real@" + std::to_string(time.FrameCount()));
+        log.push_back(Stamp("real"));
     };
     owner.StartRoutine(real());
     Frames(4);

@@ -1,0 +1,125 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace app {
+namespace {
+
+bool ParseWhole(const std::string& text, int64_t& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, error] = std::from_chars(text.data(), end, out);
+    return error == std::errc{} && ptr == end;
+}
+
+bool ParseSeconds(const std::string& text, double& out) {
+    if (text.empty()) {
+        return false;
+    }
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && std::isfinite(out);
+}
+
+}  // namespace
+
+ParseResult CommandLine::Parse(const std::vector<std::string>& arguments) {
+    ParseResult result;
+    RunOptions& options = result.options;
+    auto fail = [&result](std::string message) {
+        result.error = std::move(message);
+        return result;
+    };
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        // Options that take a value accept "--name value" and "--name=value".
+        std::string name = argument;
+        std::optional<std::string> inlineValue;
+        if (const size_t equals = argument.find('=');
+            argument.rfind("--", 0) == 0 && equals != std::string::npos) {
+            name = argument.substr(0, equals);
+            inlineValue = argument.substr(equals + 1);
+        }
+        auto value = [&]() -> std::optional<std::string> {
+            if (inlineValue) {
+                return inlineValue;
+            }
+            if (i + 1 < arguments.size()) {
+                return arguments[++i];
+            }
+            return std::nullopt;
+        };
+        if (name == "--help" || name == "-h") {
+            options.showHelp = true;
+        } else if (name == "--headless") {
+            options.headless = true;
+        } else if (name == "--scene") {
+            const auto path = value();
+            if (!path || path->empty()) {
+                return fail("--scene needs the path of a scene file");
+            }
+            options.scenePath = *path;
+        } else if (name == "--frames") {
+            const auto text = value();
+            int64_t frames = 0;
+            if (!text || !ParseWhole(*text, frames) || frames < 0) {
+                return fail("--frames needs a whole number of frames (0 or more), got '" +
+                            text.value_or("") + "'");
+            }
+            options.frames = frames;
+        } else if (name == "--seconds") {
+            const auto text = value();
+            double seconds = 0.0;
+            if (!text || !ParseSeconds(*text, seconds) || seconds < 0.0) {
+                return fail("--seconds needs a number of seconds (0 or more), got '" +
+                            text.value_or("") + "'");
+            }
+            options.seconds = seconds;
+        } else if (name == "--frame-time") {
+            const auto text = value();
+            double seconds = 0.0;
+            if (!text || !ParseSeconds(*text, seconds) || seconds <= 0.0 || seconds > 1.0) {
+                return fail("--frame-time needs seconds per frame above 0 and at most 1, got '" +
+                            text.value_or("") + "'");
+            }
+            options.frameTime = static_cast<float>(seconds);
+        } else if (name == "--seed") {
+            const auto text = value();
+            int64_t seed = 0;
+            if (!text || !ParseWhole(*text, seed) || seed < 0) {
+                return fail("--seed needs a whole number (0 or more), got '" + text.value_or("") +
+                            "'");
+            }
+            options.seed = static_cast<uint64_t>(seed);
+        } else {
+            return fail("unknown option '" + argument + "'");
+        }
+        if (inlineValue && (name == "--help" || name == "-h" || name == "--headless")) {
+            return fail("option '" + name + "' takes no value");
+        }
+    }
+    if (options.frames && options.seconds) {
+        return fail("give --frames or --seconds, not both");
+    }
+    return result;
+}
+
+std::string CommandLine::Usage() {
+    return "Usage: carfactory [options]\n"
+           "\n"
+           "Runs the car factory game.\n"
+           "\n"
+           "Options:\n"
+           "  --headless         run without a window, at a fixed frame time\n"
+           "  --scene PATH       load this scene file instead of the game's own scene\n"
+           "  --frames N         stop after N frames\n"
+           "  --seconds S        stop after S seconds of game time\n"
+           "  --frame-time S     seconds per headless frame (default 1/60)\n"
+           "  --seed N           make every random choice reproducible\n"
+           "  -h, --help         show this help and exit\n"
+           "\n"
+           "Without --frames or --seconds a run goes on until it is interrupted (Ctrl-C).\n";
+}
+
+}  // namespace app

@@ -1,0 +1,35 @@
+// The carfactory command line: what a run should do, parsed from argv. Parsing never exits the
+// process; it reports what was wrong so that main can print it and choose the exit status.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct RunOptions {
+    bool headless = false;
+    bool showHelp = false;
+    std::string scenePath;  // empty: the game's own scene
+    std::optional<int64_t> frames;
+    std::optional<double> seconds;
+    float frameTime = 1.0f / 60.0f;
+    std::optional<uint64_t> seed;
+};
+
+struct ParseResult {
+    RunOptions options;
+    std::string error;  // empty when the command line was understood
+
+    bool Ok() const { return error.empty(); }
+};
+
+class CommandLine {
+public:
+    static ParseResult Parse(const std::vector<std::string>& arguments);
+    static std::string Usage();
+};
+
+}  // namespace app

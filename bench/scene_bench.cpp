@@ -1,0 +1,83 @@
+// Scene costs: a frame of many every-frame components, and instantiating a template.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "engine/runtime/engine.h"
+
+namespace {
+
+// A typical small behaviour: reads and writes its node every frame.
+class Spinner : public engine::Component {
+public:
+    template <class V>
+    void VisitFields(V& v) {
+        v("speed", speed);
+        v("partner", partner);
+    }
+
+    float speed = 1.0f;
+    engine::Ref<engine::SceneNode> partner;
+
+protected:
+    void Update() override {
+        engine::Vec3 position = Node().LocalPosition();
+        position.y += speed * GetScene()->GetTime().DeltaTime();
+        Node().SetLocalPosition(position);
+    }
+};
+
+class Tag : public engine::Component {
+public:
+    template <class V>
+    void VisitFields(V& v) {
+        v("label", label);
+    }
+    std::string label = "part";
+};
+
+void SceneFrameWithEveryFrameComponents(benchmark::State& state) {
+    engine::Engine engine;
+    const int count = static_cast<int>(state.range(0));
+    for (int i = 0; i < count; ++i) {
+        engine.GetScene().CreateNode("n").AddComponent<Spinner>();
+    }
+    engine.Loop().RunFrames(2);  // past the first-frame calls
+    for (auto _ : state) {
+        engine.Loop().RunFrame(1.0f / 60.0f);
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(SceneFrameWithEveryFrameComponents)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// A car-sized template: 50 nodes in a shallow tree, two components each (100 in all), with
+// references between nodes of the template that the copy must remap. It is built under an
+// inactive holder, so its components never wake, like a loaded template.
+void InstantiateTemplate(benchmark::State& state) {
+    engine::Engine engine;
+    engine::Scene& scene = engine.GetScene();
+    engine::SceneNode& holder = scene.CreateNode("templates");
+    holder.SetActive(false);
+    engine::SceneNode& root = scene.CreateNode("car", &holder);
+    std::vector<engine::SceneNode*> nodes{&root};
+    for (int i = 1; i < 50; ++i) {
+        engine::SceneNode& parent = *nodes[static_cast<size_t>((i - 1) / 4)];
+        engine::SceneNode& node = scene.CreateNode("part" + std::to_string(i), &parent);
+        node.SetLocalPosition({0.1f * static_cast<float>(i), 0.0f, 0.0f});
+        nodes.push_back(&node);
+    }
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        nodes[i]->AddComponent<Spinner>().partner = *nodes[(i + 1) % nodes.size()];
+        nodes[i]->AddComponent<Tag>();
+    }
+    for (auto _ : state) {
+        engine::SceneNode& copy = scene.Instantiate(root);
+        benchmark::DoNotOptimize(&copy);
+        state.PauseTiming();
+        scene.DestroyImmediate(copy);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(InstantiateTemplate)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
