@@ -36,7 +36,9 @@ fs::path FolderOf(const fs::path& file) {
 
 // close() that is not retried on EINTR: on Linux the descriptor is gone either way, and a retry
 // could close a descriptor another thread has just been given.
-int CloseOnce(int fd) { return ::close(fd) == 0 ? 0 : errno; }
+int CloseOnce(int fd) {
+    return ::close(fd) == 0 ? 0 : errno;
+}
 
 // Flushes a folder's entries (a rename or a new name in it) to the disk. Filesystems that cannot
 // fsync a folder answer EINVAL; there is nothing more to do on those.

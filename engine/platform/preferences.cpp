@@ -171,7 +171,9 @@ fs::path Preferences::DefaultPath(std::string_view appName) {
     return path;
 }
 
-Preferences::Preferences(fs::path file) : _path(std::move(file)) { Load(); }
+Preferences::Preferences(fs::path file) : _path(std::move(file)) {
+    Load();
+}
 
 std::optional<std::string> Preferences::GetString(std::string_view key) const {
     auto found = _values.find(key);
@@ -186,7 +188,9 @@ std::string Preferences::GetString(std::string_view key, std::string_view fallba
     return found == _values.end() ? std::string(fallback) : found->second;
 }
 
-bool Preferences::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
+bool Preferences::HasKey(std::string_view key) const {
+    return _values.find(key) != _values.end();
+}
 
 bool Preferences::SetString(std::string_view key, std::string_view value) {
     if (!IsValidUtf8(key) || !IsValidUtf8(value)) {
@@ -249,7 +253,8 @@ void Preferences::Load() {
     }
     // Writing now would replace the only copy of whatever the player had; keep changes in memory.
     _writeBlocked = true;
-    Log::Warning("Preferences: " + _path.string() + " " + problem + "; it could not be moved aside (" + std::strerror(moveError) +
+    Log::Warning("Preferences: " + _path.string() + " " + problem +
+                 "; it could not be moved aside (" + std::strerror(moveError) +
                  "), so it is left untouched and changes will not be saved this session");
 }
 

@@ -30,9 +30,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::Preferences;
-using ::testing::HasSubstr;
 using platform_test::LogCapture;
 using platform_test::TempFolder;
+using ::testing::HasSubstr;
 
 std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -143,6 +143,10 @@ struct UnreadableCase {
     const char* reason;  // part of the log line that says what was wrong
 };
 
+void PrintTo(const UnreadableCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class UnreadableFileTest : public PreferencesTest,
                            public ::testing::WithParamInterface<UnreadableCase> {};
 
@@ -215,7 +219,9 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadableCase{"InvalidUtf8InText", "{\"language\": \"fr\xff\"}", "not valid JSON"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-bool RunningAsRoot() { return ::geteuid() == 0; }
+bool RunningAsRoot() {
+    return ::geteuid() == 0;
+}
 
 // Each case makes the next write to the (already written) file fail in a different step, and
 // returns how to undo that.
@@ -225,6 +231,10 @@ struct WriteFailureCase {
     const char* osError;  // strerror text the log line must carry
     std::function<std::function<void()>(const fs::path& file)> breakWrites;
 };
+
+void PrintTo(const WriteFailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class WriteFailureTest : public PreferencesTest,
                          public ::testing::WithParamInterface<WriteFailureCase> {};
