@@ -1,1 +1,32 @@
-int main() { return 0; }
+// carfactory: the game's executable.
+#include <csignal>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/game_app.h"
+#include "engine/runtime/headless_driver.h"
+
+namespace {
+
+void OnInterrupt(int) { engine::HeadlessDriver::RequestStop(); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const app::ParseResult parsed = app::CommandLine::Parse(arguments);
+    if (!parsed.Ok()) {
+        std::cerr << "carfactory: " << parsed.error << " (see carfactory --help)\n";
+        return app::GameApp::EXIT_USAGE;
+    }
+    if (parsed.options.showHelp) {
+        std::cout << app::CommandLine::Usage();
+        return app::GameApp::EXIT_OK;
+    }
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
+    app::GameApp game(CARFACTORY_ASSETS_DIR, std::cout, std::cerr);
+    return game.Run(parsed.options);
+}

@@ -7,14 +7,16 @@ namespace {
 Engine* current = nullptr;
 }
 
-Engine::Engine() : _scene(std::make_unique<Scene>(_time)), _loop(*this) {
+Engine::Engine(const std::filesystem::path& assetsRoot)
+    : _templates(assetsRoot, _registry), _scene(std::make_unique<Scene>(_time)), _loop(*this) {
     assert(current == nullptr && "Engine: only one engine may exist at a time");
     current = this;
 }
 
 Engine::~Engine() {
-    // The scene's destruction calls may still reach the engine.
+    // The scene's destruction calls may still reach the engine (and its templates).
     _scene.reset();
+    _templates.Clear();
     current = nullptr;
 }
 
@@ -27,6 +29,16 @@ Scene& Engine::ResetScene(std::string name, int buildIndex) {
     _scene->FlushDestroyed();
     _scene->SetIdentity(std::move(name), buildIndex);
     return *_scene;
+}
+
+LoadResult Engine::LoadScene(const std::filesystem::path& file) {
+    ResetScene(_scene->Name(), _scene->BuildIndex());
+    SceneLoader loader(_registry, _templates);
+    LoadResult result = loader.LoadScene(file, *_scene);
+    if (result.ok) {
+        OnSceneLoaded.Raise(_scene->BuildIndex());
+    }
+    return result;
 }
 
 }  // namespace engine

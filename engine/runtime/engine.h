@@ -3,11 +3,15 @@
 // lookups, reach the live scene through it); making one makes it current, destroying it clears it.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "engine/core/event.h"
 #include "engine/core/time.h"
+#include "engine/data/component_registry.h"
+#include "engine/data/scene_loader.h"
+#include "engine/data/template_library.h"
 #include "engine/runtime/frame_loop.h"
 #include "engine/scene/scene.h"
 
@@ -15,7 +19,8 @@ namespace engine {
 
 class Engine {
 public:
-    Engine();
+    // `assetsRoot` is the folder authored data lives in; template paths are relative to it.
+    explicit Engine(const std::filesystem::path& assetsRoot = ".");
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
     ~Engine();
@@ -26,6 +31,14 @@ public:
     Time& GetTime() { return _time; }
     Scene& GetScene() { return *_scene; }
     FrameLoop& Loop() { return _loop; }
+    // Component types that authored data may name: register them before the first load.
+    ComponentRegistry& Registry() { return _registry; }
+    TemplateLibrary& Templates() { return _templates; }
+
+    // Loads a scene file: empties the live scene (ResetScene), adds the file's objects and
+    // raises OnSceneLoaded. On a fault nothing of the file is added and the error names the file,
+    // the JSON path and what is wrong; OnSceneLoaded is not raised then.
+    LoadResult LoadScene(const std::filesystem::path& file);
 
     // Empties the live scene for a new one named `name`: roots marked to survive scene loads
     // stay, everything else is destroyed at once. The loader then builds the new content and
@@ -36,6 +49,8 @@ public:
 
 private:
     Time _time;
+    ComponentRegistry _registry;
+    TemplateLibrary _templates;
     std::unique_ptr<Scene> _scene;
     FrameLoop _loop;
 };

@@ -43,8 +43,11 @@ public:
                 value = static_cast<typename IsRef<T>::Target*>(found->second);
             }
         } else if constexpr (IsVector<T>::value) {
-            for (auto& element : value) {
-                Visit(element);
+            // Elements that cannot hold references (vector<bool> has no element references).
+            if constexpr (!std::is_same_v<typename IsVector<T>::Element, bool>) {
+                for (auto& element : value) {
+                    Visit(element);
+                }
             }
         } else if constexpr (HasFields<T>) {
             value.VisitFields(*this);

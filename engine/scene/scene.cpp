@@ -113,7 +113,7 @@ std::unique_ptr<SceneNode> Scene::CopyHierarchy(const SceneNode& source, RefRema
     return copy;
 }
 
-SceneNode& Scene::Instantiate(const SceneNode& source, SceneNode* parent) {
+std::unique_ptr<SceneNode> Scene::CopyTree(const SceneNode& source) {
     RefRemap remap;
     std::unique_ptr<SceneNode> copy = CopyHierarchy(source, remap);
     copy->ForEachInSubtree([&remap](SceneNode& node) {
@@ -123,6 +123,11 @@ SceneNode& Scene::Instantiate(const SceneNode& source, SceneNode* parent) {
             }
         }
     });
+    return copy;
+}
+
+SceneNode& Scene::Instantiate(const SceneNode& source, SceneNode* parent) {
+    std::unique_ptr<SceneNode> copy = CopyTree(source);
     if (parent == nullptr && source._parent != nullptr) {
         // A root copy of a nested node stands where the source stands in the world.
         copy->_localPosition = source.Position();

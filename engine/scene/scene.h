@@ -46,6 +46,10 @@ public:
     // As above, returning the copy of `source`.
     template <class T>
     T& Instantiate(const T& source, SceneNode* parent = nullptr);
+    // The copy Instantiate makes, before it joins a scene: the whole tree with its components'
+    // fields and state, references inside it remapped to the copy, local placement kept. It
+    // belongs to no scene, so nothing in it wakes until it is adopted.
+    static std::unique_ptr<SceneNode> CopyTree(const SceneNode& source);
 
     // At the end of the frame.
     void Destroy(SceneNode& node);
@@ -91,7 +95,7 @@ private:
     void Wake(const std::vector<Ref<Component>>& components);
     // The node's slot in its parent's children or the roots.
     std::vector<std::unique_ptr<SceneNode>>& SiblingsOf(SceneNode& node);
-    std::unique_ptr<SceneNode> CopyHierarchy(const SceneNode& source, RefRemap& remap);
+    static std::unique_ptr<SceneNode> CopyHierarchy(const SceneNode& source, RefRemap& remap);
     template <class Visit>
     void ForEachActiveComponent(const Visit& visit) const;
 

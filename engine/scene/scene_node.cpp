@@ -114,6 +114,19 @@ void SceneNode::SetParent(SceneNode* parent, bool keepWorldPlacement) {
     UpdateHierarchyActivity(parent == nullptr || parent->_activeInHierarchy);
 }
 
+SceneNode& SceneNode::AddChild(std::unique_ptr<SceneNode> child) {
+    assert(child && child->_scene == nullptr && child->_parent == nullptr &&
+           "SceneNode::AddChild: the child already belongs somewhere");
+    if (_scene != nullptr) {
+        return _scene->Adopt(std::move(child), this);
+    }
+    SceneNode& added = *child;
+    added._parent = this;
+    added.MarkTransformDirty();
+    _children.push_back(std::move(child));
+    return added;
+}
+
 SceneNode* SceneNode::Find(std::string_view path) const {
     const SceneNode* node = this;
     while (!path.empty() && node != nullptr) {

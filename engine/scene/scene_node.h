@@ -53,6 +53,10 @@ public:
     // Moves the node under `parent` (null: to the scene's roots). `keepWorldPlacement` keeps the
     // world position, rotation and scale; otherwise the local values stay.
     void SetParent(SceneNode* parent, bool keepWorldPlacement = true);
+    // Adds `child` (a tree of its own, in no scene) as the last child. Under a node of a scene the
+    // child joins the scene and wakes (Scene::Adopt); under a template it stays asleep. This is how
+    // loaders assemble templates outside any scene.
+    SceneNode& AddChild(std::unique_ptr<SceneNode> child);
     size_t ChildCount() const { return _children.size(); }
     SceneNode& Child(size_t index) const { return *_children[index]; }
     // A descendant by a '/'-separated path of names ("Arm/Hand"); null when there is none.

@@ -1,0 +1,431 @@
+// Scene and template files: parsing, building node trees outside any scene, reading component
+// fields once every node exists, and handing the result over.
+#include "engine/data/scene_loader.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <iterator>
+#include <span>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/data/component_registry.h"
+#include "engine/data/field_reader.h"
+#include "engine/data/reference_resolver.h"
+#include "engine/data/template_library.h"
+#include "engine/scene/component.h"
+#include "engine/scene/component_type.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_node.h"
+
+namespace engine {
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr std::array<std::string_view, 9> NODE_KEYS{
+    "name", "active", "layer", "tag", "position", "rotation", "scale", "components", "children"};
+constexpr std::array<std::string_view, 6> INSTANCE_KEYS{"template", "name",     "active",
+                                                        "position", "rotation", "scale"};
+constexpr std::array<std::string_view, 3> COMPONENT_KEYS{"type", "enabled", "fields"};
+constexpr std::array<std::string_view, 3> SCENE_KEYS{"name", "buildIndex", "objects"};
+constexpr std::array<std::string_view, 1> TEMPLATE_KEYS{"object"};
+
+std::string JoinKeys(std::span<const std::string_view> keys) {
+    std::string joined;
+    for (std::string_view key : keys) {
+        joined.append(joined.empty() ? "" : ", ").append(key);
+    }
+    return joined;
+}
+
+std::string ParseFault(const nlohmann::json::parse_error& error, std::string_view text) {
+    // Line and column of the byte the parser stopped at, counted from 1.
+    const size_t stop = std::min<size_t>(error.byte, text.size());
+    size_t line = 1;
+    size_t lineStart = 0;
+    for (size_t i = 0; i + 1 < stop; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    std::string detail = error.what();
+    // Keep the parser's own explanation, without its exception tag and position prefix.
+    if (const size_t at = detail.find("error while parsing"); at != std::string::npos) {
+        const size_t begin = detail.rfind(": ", at);
+        if (begin != std::string::npos) {
+            detail.erase(0, begin + 2);
+        }
+    }
+    return "syntax error at line " + std::to_string(line) + ", column " +
+           std::to_string(stop - lineStart) + " (byte " + std::to_string(error.byte) +
+           "): " + detail;
+}
+
+// One file being read: its reader (which holds the first fault), the roots built so far, and the
+// components whose fields wait for the second pass.
+class FileBuild final : public ReferenceResolver {
+public:
+    FileBuild(const ComponentRegistry& registry, TemplateLibrary& templates, std::string name,
+              bool isTemplate)
+        : _registry(registry),
+          _templates(templates),
+          _isTemplate(isTemplate),
+          _reader(std::move(name), this) {}
+
+    const std::string& Error() const { return _reader.Error(); }
+    std::vector<std::unique_ptr<SceneNode>>& Roots() { return _roots; }
+
+    bool Parse(const std::filesystem::path& file, Json& document) {
+        std::ifstream stream(file, std::ios::binary);
+        if (!stream) {
+            return _reader.Fail({}, "cannot open the file");
+        }
+        const std::string text{std::istreambuf_iterator<char>(stream),
+                               std::istreambuf_iterator<char>()};
+        if (stream.bad()) {
+            return _reader.Fail({}, "cannot read the file");
+        }
+        try {
+            document = Json::parse(text);
+        } catch (const nlohmann::json::parse_error& error) {
+            return _reader.Fail({}, ParseFault(error, text));
+        }
+        return true;
+    }
+
+    bool BuildScene(const Json& document, std::string& name, int& buildIndex) {
+        if (!Expect(document, Json::value_t::object, "", "a scene object") ||
+            !CheckKeys(document, "", SCENE_KEYS, "a scene file") ||
+            !ReadOptional(document, "", "name", name) ||
+            !ReadOptional(document, "", "buildIndex", buildIndex)) {
+            return false;
+        }
+        auto objects = document.find("objects");
+        if (objects == document.end()) {
+            return true;
+        }
+        if (!Expect(*objects, Json::value_t::array, "/objects", "an array of nodes")) {
+            return false;
+        }
+        for (size_t i = 0; i < objects->size(); ++i) {
+            std::string path = "/objects";
+            FieldReader::AppendIndex(path, i);
+            std::unique_ptr<SceneNode> root = BuildNode((*objects)[i], path);
+            if (root == nullptr) {
+                return false;
+            }
+            _roots.push_back(std::move(root));
+        }
+        return true;
+    }
+
+    bool BuildTemplate(const Json& document) {
+        if (!Expect(document, Json::value_t::object, "", "a template object") ||
+            !CheckKeys(document, "", TEMPLATE_KEYS, "a template file")) {
+            return false;
+        }
+        auto object = document.find("object");
+        if (object == document.end()) {
+            return _reader.Fail({}, "missing \"object\", the template's root node");
+        }
+        std::unique_ptr<SceneNode> root = BuildNode(*object, "/object");
+        if (root == nullptr) {
+            return false;
+        }
+        _roots.push_back(std::move(root));
+        return true;
+    }
+
+    // The second pass: every node exists now, so references resolve in any direction.
+    bool ReadFields() {
+        for (const Pending& pending : _pending) {
+            if (!_reader.ReadComponent(*pending.component, *pending.fields, pending.path)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    SceneNode* ResolveReference(std::string_view reference, std::string& error) override {
+        if (IsTemplateReference(reference)) {
+            std::string fault;
+            const SceneNode* prototype = _templates.Get(reference, fault);
+            if (prototype == nullptr) {
+                error = "reference \"" + std::string(reference) + "\": " + fault;
+                return nullptr;
+            }
+            // Prototypes are handed out const so that nobody edits them by accident; a reference
+            // field still names one, for copying it later.
+            return const_cast<SceneNode*>(prototype);
+        }
+        SceneNode* node = nullptr;
+        if (_isTemplate) {
+            node = _roots.empty() ? nullptr : _roots.front()->Find(reference);
+        } else if (reference.empty()) {
+            error = "empty reference (write null for none)";
+            return nullptr;
+        } else {
+            const size_t slash = reference.find('/');
+            const std::string_view rootName = reference.substr(0, slash);
+            for (const auto& root : _roots) {
+                if (root->Name() == rootName) {
+                    node = slash == std::string_view::npos
+                               ? root.get()
+                               : root->Find(reference.substr(slash + 1));
+                    break;
+                }
+            }
+        }
+        if (node == nullptr) {
+            error = "reference \"" + std::string(reference) + "\" resolves to nothing";
+        }
+        return node;
+    }
+
+private:
+    struct Pending {
+        Component* component;
+        const Json* fields;
+        std::string path;
+    };
+
+    bool Expect(const Json& value, Json::value_t type, std::string_view path,
+                std::string_view what) {
+        return value.type() == type ||
+               _reader.Fail(path, "expected " + std::string(what) + ", found " +
+                                      FieldReader::Describe(value));
+    }
+
+    bool CheckKeys(const Json& object, const std::string& path,
+                   std::span<const std::string_view> allowed, std::string_view what) {
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end()) {
+                std::string keyPath = path;
+                FieldReader::AppendKey(keyPath, it.key());
+                return _reader.Fail(keyPath, "unknown key \"" + it.key() + "\" in " +
+                                                 std::string(what) +
+                                                 " (known: " + JoinKeys(allowed) + ")");
+            }
+        }
+        return true;
+    }
+
+    template <class T>
+    bool ReadOptional(const Json& object, const std::string& path, std::string_view key, T& out) {
+        auto found = object.find(key);
+        if (found == object.end()) {
+            return true;
+        }
+        std::string keyPath = path;
+        FieldReader::AppendKey(keyPath, key);
+        return _reader.Read(*found, keyPath, out);
+    }
+
+    // Placement and activity, shared by plain nodes and template instances.
+    bool ReadNodeSettings(const Json& object, const std::string& path, SceneNode& node) {
+        bool active = node.ActiveSelf();
+        Vec3 position = node.LocalPosition();
+        Quat rotation = node.LocalRotation();
+        Vec3 scale = node.LocalScale();
+        if (!ReadOptional(object, path, "active", active) ||
+            !ReadOptional(object, path, "position", position) ||
+            !ReadOptional(object, path, "rotation", rotation) ||
+            !ReadOptional(object, path, "scale", scale)) {
+            return false;
+        }
+        // Outside a scene this only records the flag; activity is settled on adoption.
+        node.SetActive(active);
+        node.SetLocalPosition(position);
+        node.SetLocalRotation(rotation);
+        node.SetLocalScale(scale);
+        return true;
+    }
+
+    std::unique_ptr<SceneNode> BuildNode(const Json& object, const std::string& path) {
+        if (!Expect(object, Json::value_t::object, path, "a node object")) {
+            return nullptr;
+        }
+        if (object.contains("template")) {
+            return BuildInstance(object, path);
+        }
+        if (!CheckKeys(object, path, NODE_KEYS, "a node")) {
+            return nullptr;
+        }
+        auto nameValue = object.find("name");
+        std::string name;
+        if (nameValue == object.end()) {
+            _reader.Fail(path, "missing \"name\"");
+            return nullptr;
+        }
+        int layer = 0;
+        std::string tag = "Untagged";
+        if (!_reader.Read(*nameValue, path + "/name", name) ||
+            !ReadOptional(object, path, "layer", layer) ||
+            !ReadOptional(object, path, "tag", tag)) {
+            return nullptr;
+        }
+        auto node = std::make_unique<SceneNode>(std::move(name));
+        node->SetLayer(layer);
+        node->SetTag(std::move(tag));
+        if (!ReadNodeSettings(object, path, *node) || !BuildComponents(object, path, *node) ||
+            !BuildChildren(object, path, *node)) {
+            return nullptr;
+        }
+        return node;
+    }
+
+    bool BuildComponents(const Json& object, const std::string& path, SceneNode& node) {
+        auto components = object.find("components");
+        if (components == object.end()) {
+            return true;
+        }
+        std::string listPath = path + "/components";
+        if (!Expect(*components, Json::value_t::array, listPath, "an array of components")) {
+            return false;
+        }
+        for (size_t i = 0; i < components->size(); ++i) {
+            std::string entryPath = listPath;
+            FieldReader::AppendIndex(entryPath, i);
+            if (!BuildComponent((*components)[i], entryPath, node)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool BuildComponent(const Json& entry, const std::string& path, SceneNode& node) {
+        static const Json NO_FIELDS = Json::object();
+        if (!Expect(entry, Json::value_t::object, path, "a component object") ||
+            !CheckKeys(entry, path, COMPONENT_KEYS, "a component")) {
+            return false;
+        }
+        auto typeValue = entry.find("type");
+        if (typeValue == entry.end()) {
+            return _reader.Fail(path, "missing \"type\"");
+        }
+        std::string typeName;
+        bool enabled = true;
+        if (!_reader.Read(*typeValue, path + "/type", typeName) ||
+            !ReadOptional(entry, path, "enabled", enabled)) {
+            return false;
+        }
+        const ComponentType* type = _registry.Find(typeName);
+        if (type == nullptr) {
+            return _reader.Fail(path + "/type", "unknown component type \"" + typeName + "\"");
+        }
+        if (type->create == nullptr) {
+            return _reader.Fail(path + "/type",
+                                "component type \"" + typeName + "\" cannot be made from data");
+        }
+        std::unique_ptr<Component> component = type->create();
+        component->SetEnabled(enabled);
+        Component& attached = node.AttachComponent(std::move(component), *type);
+        auto fields = entry.find("fields");
+        // A component without "fields" is still read, so that it hears OnAfterDeserialize.
+        _pending.push_back(
+            {&attached, fields != entry.end() ? &*fields : &NO_FIELDS, path + "/fields"});
+        return true;
+    }
+
+    bool BuildChildren(const Json& object, const std::string& path, SceneNode& node) {
+        auto children = object.find("children");
+        if (children == object.end()) {
+            return true;
+        }
+        std::string listPath = path + "/children";
+        if (!Expect(*children, Json::value_t::array, listPath, "an array of nodes")) {
+            return false;
+        }
+        for (size_t i = 0; i < children->size(); ++i) {
+            std::string childPath = listPath;
+            FieldReader::AppendIndex(childPath, i);
+            std::unique_ptr<SceneNode> child = BuildNode((*children)[i], childPath);
+            if (child == nullptr) {
+                return false;
+            }
+            node.AddChild(std::move(child));
+        }
+        return true;
+    }
+
+    std::unique_ptr<SceneNode> BuildInstance(const Json& object, const std::string& path) {
+        if (!CheckKeys(object, path, INSTANCE_KEYS, "a template instance")) {
+            return nullptr;
+        }
+        std::string file;
+        const std::string templatePath = path + "/template";
+        if (!_reader.Read(*object.find("template"), templatePath, file)) {
+            return nullptr;
+        }
+        std::string fault;
+        const SceneNode* prototype = _templates.Get(file, fault);
+        if (prototype == nullptr) {
+            _reader.Fail(templatePath, fault);
+            return nullptr;
+        }
+        std::unique_ptr<SceneNode> copy = Scene::CopyTree(*prototype);
+        std::string name = copy->Name();
+        if (!ReadOptional(object, path, "name", name) || !ReadNodeSettings(object, path, *copy)) {
+            return nullptr;
+        }
+        copy->SetName(std::move(name));
+        return copy;
+    }
+
+    const ComponentRegistry& _registry;
+    TemplateLibrary& _templates;
+    const bool _isTemplate;
+    FieldReader _reader;
+    std::vector<std::unique_ptr<SceneNode>> _roots;
+    std::vector<Pending> _pending;
+};
+
+}  // namespace
+
+SceneLoader::SceneLoader(const ComponentRegistry& registry, TemplateLibrary& templates)
+    : _registry(registry), _templates(templates) {}
+
+LoadResult SceneLoader::LoadScene(const std::filesystem::path& file, Scene& scene) {
+    const std::string name = file.generic_string();
+    try {
+        FileBuild build(_registry, _templates, name, false);
+        Json document;
+        std::string sceneName = scene.Name();
+        int buildIndex = scene.BuildIndex();
+        if (!build.Parse(file, document) || !build.BuildScene(document, sceneName, buildIndex) ||
+            !build.ReadFields()) {
+            return {false, build.Error()};
+        }
+        // Everything is built and read: from here on nothing can fail, so the scene changes only
+        // for a good file. The identity comes first so that waking objects see the new scene.
+        scene.SetIdentity(std::move(sceneName), buildIndex);
+        scene.AdoptRoots(std::move(build.Roots()));
+        return {true, {}};
+    } catch (const nlohmann::json::exception& error) {
+        return {false, name + ": " + error.what()};
+    }
+}
+
+std::unique_ptr<SceneNode> SceneLoader::LoadTemplate(const std::filesystem::path& file,
+                                                     const std::string& name, std::string& error) {
+    try {
+        FileBuild build(_registry, _templates, name, true);
+        Json document;
+        if (!build.Parse(file, document) || !build.BuildTemplate(document) || !build.ReadFields()) {
+            error = build.Error();
+            return nullptr;
+        }
+        return std::move(build.Roots().front());
+    } catch (const nlohmann::json::exception& caught) {
+        error = name + ": " + caught.what();
+        return nullptr;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+// Builds scenes and template prototypes from authored JSON files.
+//
+// Scene file:     {"name": "Game", "buildIndex": 0, "objects": [NODE, ...]}
+//                 "name" and "buildIndex" default to the scene's current identity.
+// Template file:  {"object": NODE}
+//
+// NODE:  {"name": "Body",                        required
+//         "active": true, "layer": 0, "tag": "Untagged",
+//         "position": [0, 0, 0],                 local, world units
+//         "rotation": [0, 0, 0],                 local, Euler degrees (engine/math/rotation.h)
+//         "scale": [1, 1, 1],
+//         "components": [{"type": "Mover",       a name given to ComponentRegistry
+//                         "enabled": true,
+//                         "fields": {...}}],     read by FieldReader (field_reader.h)
+//         "children": [NODE, ...]}
+// or an instance of a template, a copy of its whole tree with the overrides given:
+//        {"template": "templates/car.json",      relative to the assets folder
+//         "name": "...", "active": ..., "position": [...], "rotation": [...], "scale": [...]}
+// Keys other than these are errors, so a misspelt key does not pass silently.
+//
+// References (Ref fields) are strings. One ending in ".json" names a template file: a
+// Ref<SceneNode> gets the template's root prototype, a Ref<T> the first T on that root. Any other
+// string is a node path of '/'-separated names: in a scene file from the file's roots
+// ("Factory/BodyStation/Arm"), in a template file from the template's root ("" or "." is the
+// root itself, "Wheels/FrontLeft" a descendant). A Ref<T> takes the first T on the node named.
+// null is an empty reference. Fields are read only after every node of the file exists, so a
+// reference may name a node that comes later in the file.
+//
+// A load builds the whole tree outside the scene. Only when every part succeeded is it handed to
+// the scene (Scene::AdoptRoots): every root is in the scene before the first wake, and objects
+// wake in file order, an earlier root's components (with its subtree, parents first, each
+// node's components in file order) before a later root's. So a manager listed first wakes
+// before the screens listed after it, and can already find them. A file with any fault leaves
+// the scene untouched and reports the first fault as "<file>: <JSON pointer>: <what is wrong>".
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class ComponentRegistry;
+class Scene;
+class SceneNode;
+class TemplateLibrary;
+
+struct LoadResult {
+    bool ok = false;
+    // The first fault, naming the file and the JSON path; empty when ok.
+    std::string error;
+};
+
+class SceneLoader {
+public:
+    // Both must outlive the loader. Templates named by the files load through `templates`.
+    SceneLoader(const ComponentRegistry& registry, TemplateLibrary& templates);
+
+    // Adds the roots of the scene file `file` to `scene` (nothing is removed: empty the scene
+    // first for a fresh load) and gives the scene the file's name and build index.
+    LoadResult LoadScene(const std::filesystem::path& file, Scene& scene);
+
+    // Builds the prototype tree of the template file `file`, called `name` in messages and in
+    // references. Returns null and sets `error` on a fault. TemplateLibrary calls this after
+    // checking the path; other code asks the library, which caches and detects cycles.
+    std::unique_ptr<SceneNode> LoadTemplate(const std::filesystem::path& file,
+                                            const std::string& name, std::string& error);
+
+private:
+    const ComponentRegistry& _registry;
+    TemplateLibrary& _templates;
+};
+
+}  // namespace engine
