@@ -22,9 +22,9 @@ int GameApp::Run(const RunOptions& options) {
     if (!options.headless) {
         _out << "carfactory: this build has no window yet; running headless\n";
     }
-    const std::filesystem::path scene =
-        options.scenePath.empty() ? _assetsRoot / "scenes" / "game.json"
-                                  : std::filesystem::path(options.scenePath);
+    const std::filesystem::path scene = options.scenePath.empty()
+                                            ? _assetsRoot / "scenes" / "game.json"
+                                            : std::filesystem::path(options.scenePath);
 
     engine::Engine engine(_assetsRoot);
     engine::RegisterEngineComponents(engine.Registry());

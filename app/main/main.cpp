@@ -10,7 +10,9 @@
 
 namespace {
 
-void OnInterrupt(int) { engine::HeadlessDriver::RequestStop(); }
+void OnInterrupt(int) {
+    engine::HeadlessDriver::RequestStop();
+}
 
 }  // namespace
 

@@ -20,7 +20,9 @@ Engine::~Engine() {
     current = nullptr;
 }
 
-Engine* Engine::Current() { return current; }
+Engine* Engine::Current() {
+    return current;
+}
 
 Scene& Engine::ResetScene(std::string name, int buildIndex) {
     // One scene object lives as long as the engine: survivors keep their place, their wake

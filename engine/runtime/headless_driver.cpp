@@ -14,8 +14,8 @@ int64_t HeadlessDriver::Run(const HeadlessLimits& limits,
     if (limits.seconds) {
         frameLimit = static_cast<int64_t>(std::llround(*limits.seconds / limits.frameTime));
     }
-    const auto progressFrames = static_cast<int64_t>(
-        std::max(1.0, std::round(progressEverySeconds / limits.frameTime)));
+    const auto progressFrames =
+        static_cast<int64_t>(std::max(1.0, std::round(progressEverySeconds / limits.frameTime)));
     int64_t frames = 0;
     while (!StopRequested() && (!frameLimit || frames < *frameLimit)) {
         _engine.Loop().RunFrame(limits.frameTime);

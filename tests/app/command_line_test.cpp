@@ -1,0 +1,80 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/game_app.h"
+
+namespace {
+
+using app::CommandLine;
+
+TEST(CommandLineTest, UnderstandsEveryOption) {
+    const app::ParseResult parsed = CommandLine::Parse(
+        {"--headless", "--scene", "x.json", "--frames=30", "--frame-time", "0.02", "--seed", "42"});
+    ASSERT_TRUE(parsed.Ok()) << parsed.error;
+    EXPECT_TRUE(parsed.options.headless);
+    EXPECT_EQ(parsed.options.scenePath, "x.json");
+    EXPECT_EQ(parsed.options.frames, 30);
+    EXPECT_FLOAT_EQ(parsed.options.frameTime, 0.02f);
+    EXPECT_EQ(parsed.options.seed, 42u);
+    EXPECT_TRUE(CommandLine::Parse({"--seconds", "2.5"}).options.seconds == 2.5);
+    EXPECT_TRUE(CommandLine::Parse({"--help"}).options.showHelp);
+}
+
+TEST(CommandLineTest, RejectsWhatItCannotUnderstandWithAClearMessage) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string messagePart;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--frames"}, "--frames needs a whole number"},
+        {{"--frames", "ten"}, "got 'ten'"},
+        {{"--frames", "-1"}, "--frames needs a whole number"},
+        {{"--seconds", "soon"}, "--seconds needs a number"},
+        {{"--frame-time", "0"}, "--frame-time needs"},
+        {{"--scene"}, "--scene needs the path"},
+        {{"--seed", "1.5"}, "--seed needs a whole number"},
+        {{"--frames", "1", "--seconds", "1"}, "not both"},
+        {{"--headless=yes"}, "takes no value"},
+    };
+    for (const Case& c : cases) {
+        const app::ParseResult parsed = CommandLine::Parse(c.arguments);
+        EXPECT_NE(parsed.error.find(c.messagePart), std::string::npos)
+            << "for " << c.arguments[0] << ": " << parsed.error;
+    }
+}
+
+TEST(GameAppTest, RunsTheGameSceneAndStopsAtTheLimit) {
+    std::ostringstream out;
+    std::ostringstream err;
+    app::RunOptions options;
+    options.headless = true;
+    options.frames = 30;
+    EXPECT_EQ(app::GameApp(CARFACTORY_ASSETS_DIR, out, err).Run(options), app::GameApp::EXIT_OK);
+    EXPECT_NE(out.str().find("ran 30 frames (0.50 s of game time) of scene \"Game\""),
+              std::string::npos)
+        << out.str();
+    EXPECT_EQ(err.str(), "");
+}
+
+TEST(GameAppTest, BrokenSceneFileFailsWithItsNameAndFault) {
+    const std::string file = std::string(CARFACTORY_TEST_BINARY_DIR) + "/broken_scene.json";
+    { std::ofstream(file) << R"({"objects": [{"name": "a", "components": [{"type": "Nope"}]}]})"; }
+    std::ostringstream out;
+    std::ostringstream err;
+    app::RunOptions options;
+    options.headless = true;
+    options.frames = 1;
+    options.scenePath = file;
+    EXPECT_EQ(app::GameApp(CARFACTORY_ASSETS_DIR, out, err).Run(options),
+              app::GameApp::EXIT_BAD_DATA);
+    EXPECT_NE(err.str().find(file), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("/objects/0/components/0/type"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("unknown component type \"Nope\""), std::string::npos) << err.str();
+}
+
+}  // namespace
