@@ -11,6 +11,7 @@ Engine::Engine(const std::filesystem::path& assetsRoot)
     : _templates(assetsRoot, _registry), _scene(std::make_unique<Scene>(_time)), _loop(*this) {
     assert(current == nullptr && "Engine: only one engine may exist at a time");
     current = this;
+    _tweens.MakeCurrent();
 }
 
 Engine::~Engine() {

@@ -14,6 +14,7 @@
 #include "engine/data/template_library.h"
 #include "engine/runtime/frame_loop.h"
 #include "engine/scene/scene.h"
+#include "engine/tween/tween_system.h"
 
 namespace engine {
 
@@ -34,6 +35,7 @@ public:
     // Component types that authored data may name: register them before the first load.
     ComponentRegistry& Registry() { return _registry; }
     TemplateLibrary& Templates() { return _templates; }
+    TweenSystem& Tweens() { return _tweens; }
 
     // Loads a scene file: empties the live scene (ResetScene), adds the file's objects and
     // raises OnSceneLoaded. On a fault nothing of the file is added and the error names the file,
@@ -49,6 +51,8 @@ public:
 
 private:
     Time _time;
+    // Declared before the scene: destruction calls may still touch tweens.
+    TweenSystem _tweens;
     ComponentRegistry _registry;
     TemplateLibrary _templates;
     std::unique_ptr<Scene> _scene;

@@ -24,6 +24,7 @@ void FrameLoop::RunFrame(float seconds) {
     scene.RunStart();
     scene.RunUpdate();
     scene.RunRoutines();
+    _engine.Tweens().Update(time.DeltaTime(), time.UnscaledDeltaTime());
     scene.RunLateUpdate();
     scene.FlushDestroyed();
 }

@@ -2,16 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/fixtures/expect_vec.h"
+
 namespace {
 
 using engine::Quat;
 using engine::Vec3;
 
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using fixtures::ExpectNear;
 
 TEST(RotationTest, EulerAppliesRollThenPitchThenYaw) {
     struct Case {
@@ -20,11 +18,11 @@ TEST(RotationTest, EulerAppliesRollThenPitchThenYaw) {
         Vec3 expected;
     };
     const Case cases[] = {
-        {{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},     // yaw turns forward to the right
-        {{90, 0, 0}, {0, 0, 1}, {0, -1, 0}},    // pitch down
-        {{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},     // roll turns right to up
-        {{90, 90, 0}, {0, 0, 1}, {0, -1, 0}},   // pitch first, then yaw: still straight down
-        {{0, 90, 90}, {1, 0, 0}, {0, 1, 0}},    // roll first, then yaw keeps it up
+        {{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},    // yaw turns forward to the right
+        {{90, 0, 0}, {0, 0, 1}, {0, -1, 0}},   // pitch down
+        {{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},    // roll turns right to up
+        {{90, 90, 0}, {0, 0, 1}, {0, -1, 0}},  // pitch first, then yaw: still straight down
+        {{0, 90, 90}, {1, 0, 0}, {0, 1, 0}},   // roll first, then yaw keeps it up
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.euler.x << "," << c.euler.y << "," << c.euler.z);

@@ -21,7 +21,7 @@
 
 #include "engine/platform/preferences.h"
 #include "tests/engine/platform/log_capture.h"
-#include "tests/engine/platform/temp_folder.h"
+#include "tests/fixtures/temp_folder.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ std::string ReadBytes(const fs::path& path) {
 }
 
 TEST(PreferencesKillTest, KilledWriterLeavesAWholeVersionOnDisk) {
-    platform_test::TempFolder temp;
+    fixtures::TempFolder temp;
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);

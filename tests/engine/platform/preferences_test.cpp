@@ -24,14 +24,14 @@
 #include <vector>
 
 #include "tests/engine/platform/log_capture.h"
-#include "tests/engine/platform/temp_folder.h"
+#include "tests/fixtures/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::Preferences;
 using platform_test::LogCapture;
-using platform_test::TempFolder;
+using fixtures::TempFolder;
 using ::testing::HasSubstr;
 
 std::string ReadBytes(const fs::path& path) {

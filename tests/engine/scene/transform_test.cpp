@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/fixtures/expect_vec.h"
+
 #include "engine/math/rotation.h"
 #include "tests/fixtures/scene_fixture.h"
 
@@ -7,11 +9,7 @@ namespace {
 
 using engine::Vec3;
 
-void ExpectNear(Vec3 actual, Vec3 expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
+using fixtures::ExpectNear;
 
 class TransformTest : public ::testing::Test, public fixtures::SceneFixture {
 protected:
