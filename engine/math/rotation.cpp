@@ -42,19 +42,39 @@ Vec3 EulerFromQuat(Quat rotation) {
 }
 
 Quat LookRotation(Vec3 forward, Vec3 up) {
-    const float length = glm::length(forward);
-    if (length < 1e-6f) {
+    // Called for every object that faces along its path each frame, so it builds the basis with
+    // reciprocal square roots and converts it to a quaternion directly (Shepperd's method).
+    const float lengthSquared = glm::dot(forward, forward);
+    if (lengthSquared < 1e-12f) {
         return QUAT_IDENTITY;
     }
-    const Vec3 f = forward / length;
+    const Vec3 f = forward * glm::inversesqrt(lengthSquared);
     Vec3 right = glm::cross(up, f);
-    if (glm::length(right) < 1e-6f) {
+    float rightSquared = glm::dot(right, right);
+    if (rightSquared < 1e-12f) {
         // Up is parallel to forward: any perpendicular up will do.
         right = glm::cross(std::abs(f.y) < 0.9f ? VEC3_UP : VEC3_FORWARD, f);
+        rightSquared = glm::dot(right, right);
     }
-    right = glm::normalize(right);
-    const Vec3 trueUp = glm::cross(f, right);
-    return glm::normalize(glm::quat_cast(glm::mat3(right, trueUp, f)));
+    const Vec3 r = right * glm::inversesqrt(rightSquared);
+    const Vec3 u = glm::cross(f, r);
+    // Columns r, u, f of the rotation matrix: m[column][row].
+    const float trace = r.x + u.y + f.z;
+    Quat q;
+    if (trace > 0.0f) {
+        const float s = 0.5f * glm::inversesqrt(trace + 1.0f);
+        q = Quat(0.25f / s, (u.z - f.y) * s, (f.x - r.z) * s, (r.y - u.x) * s);
+    } else if (r.x > u.y && r.x > f.z) {
+        const float s = 0.5f * glm::inversesqrt(1.0f + r.x - u.y - f.z);
+        q = Quat((u.z - f.y) * s, 0.25f / s, (u.x + r.y) * s, (f.x + r.z) * s);
+    } else if (u.y > f.z) {
+        const float s = 0.5f * glm::inversesqrt(1.0f + u.y - r.x - f.z);
+        q = Quat((f.x - r.z) * s, (u.x + r.y) * s, 0.25f / s, (f.y + u.z) * s);
+    } else {
+        const float s = 0.5f * glm::inversesqrt(1.0f + f.z - r.x - u.y);
+        q = Quat((r.y - u.x) * s, (f.x + r.z) * s, (f.y + u.z) * s, 0.25f / s);
+    }
+    return q;
 }
 
 float AngleBetween(Quat a, Quat b) {

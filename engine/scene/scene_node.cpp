@@ -185,9 +185,13 @@ void SceneNode::SetLocalScale(Vec3 scale) {
     MarkTransformDirty();
 }
 
-Vec3 SceneNode::LocalEulerAngles() const { return EulerFromQuat(_localRotation); }
+Vec3 SceneNode::LocalEulerAngles() const {
+    return EulerFromQuat(_localRotation);
+}
 
-void SceneNode::SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
+void SceneNode::SetLocalEulerAngles(Vec3 degrees) {
+    SetLocalRotation(QuatFromEuler(degrees));
+}
 
 const Mat4& SceneNode::LocalToWorld() const {
     if (_worldDirty) {
@@ -202,7 +206,9 @@ const Mat4& SceneNode::LocalToWorld() const {
     return _localToWorld;
 }
 
-Mat4 SceneNode::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+Mat4 SceneNode::WorldToLocal() const {
+    return glm::inverse(LocalToWorld());
+}
 
 Vec3 SceneNode::Position() const {
     if (_parent == nullptr) {
@@ -224,8 +230,11 @@ Quat SceneNode::Rotation() const {
 }
 
 void SceneNode::SetRotation(Quat rotation) {
-    const Quat parentRotation = _parent != nullptr ? _parent->Rotation() : QUAT_IDENTITY;
-    SetLocalRotation(glm::inverse(parentRotation) * rotation);
+    if (_parent == nullptr) {
+        SetLocalRotation(rotation);
+        return;
+    }
+    SetLocalRotation(glm::inverse(_parent->Rotation()) * rotation);
 }
 
 void SceneNode::SetPositionAndRotation(Vec3 position, Quat rotation) {
@@ -233,9 +242,13 @@ void SceneNode::SetPositionAndRotation(Vec3 position, Quat rotation) {
     SetRotation(rotation);
 }
 
-Vec3 SceneNode::EulerAngles() const { return EulerFromQuat(Rotation()); }
+Vec3 SceneNode::EulerAngles() const {
+    return EulerFromQuat(Rotation());
+}
 
-void SceneNode::SetEulerAngles(Vec3 degrees) { SetRotation(QuatFromEuler(degrees)); }
+void SceneNode::SetEulerAngles(Vec3 degrees) {
+    SetRotation(QuatFromEuler(degrees));
+}
 
 Vec3 SceneNode::LossyScale() const {
     Vec3 scale = _localScale;
@@ -245,7 +258,9 @@ Vec3 SceneNode::LossyScale() const {
     return scale;
 }
 
-void SceneNode::LookAt(Vec3 target, Vec3 up) { SetRotation(LookRotation(target - Position(), up)); }
+void SceneNode::LookAt(Vec3 target, Vec3 up) {
+    SetRotation(LookRotation(target - Position(), up));
+}
 
 Vec3 SceneNode::TransformPoint(Vec3 localPoint) const {
     return Vec3(LocalToWorld() * Vec4(localPoint, 1.0f));

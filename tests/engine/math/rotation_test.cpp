@@ -51,6 +51,21 @@ TEST(RotationTest, LookRotationFacesForwardWithUpKept) {
     ExpectNear(engine::LookRotation({0, 0, 0}) * Vec3(0, 0, 1), {0, 0, 1});
 }
 
+TEST(RotationTest, LookRotationHoldsForEveryDirection) {
+    // A sweep over the sphere reaches every branch of the matrix-to-quaternion conversion.
+    for (float pitch = -85.0f; pitch <= 85.0f; pitch += 17.0f) {
+        for (float yaw = 0.0f; yaw < 360.0f; yaw += 15.0f) {
+            const Vec3 direction = engine::QuatFromEuler({pitch, yaw, 0}) * Vec3(0, 0, 3);
+            const Quat q = engine::LookRotation(direction);
+            SCOPED_TRACE(testing::Message() << "pitch " << pitch << " yaw " << yaw);
+            EXPECT_NEAR(glm::length(q), 1.0f, 1e-5f);
+            ExpectNear(q * Vec3(0, 0, 1), glm::normalize(direction));
+            EXPECT_NEAR((q * Vec3(1, 0, 0)).y, 0.0f, 1e-5f) << "no roll: right stays level";
+            EXPECT_GT((q * Vec3(0, 1, 0)).y, 0.0f);
+        }
+    }
+}
+
 TEST(RotationTest, RotateTowardsStepsByAtMostTheAngle) {
     const Quat from = engine::QuatFromEuler({0, 0, 0});
     const Quat to = engine::QuatFromEuler({0, 90, 0});

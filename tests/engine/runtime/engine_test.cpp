@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include "engine/runtime/engine_components.h"
+#include "engine/tween/tweens.h"
 #include "tests/fixtures/temp_folder.h"
 
 namespace {
@@ -16,7 +18,9 @@ protected:
     void Awake() override { GetScene()->MarkSurviveSceneLoads(Node()); }
 };
 
-void Write(const std::filesystem::path& file, const char* text) { std::ofstream(file) << text; }
+void Write(const std::filesystem::path& file, const char* text) {
+    std::ofstream(file) << text;
+}
 
 TEST(EngineTest, LoadingASceneKeepsSurvivorsAndReportsTheBuildIndex) {
     fixtures::TempFolder folder;
@@ -43,6 +47,25 @@ TEST(EngineTest, LoadingASceneKeepsSurvivorsAndReportsTheBuildIndex) {
     EXPECT_FALSE(broken.ok);
     EXPECT_NE(broken.error.find("missing.json"), std::string::npos) << broken.error;
     EXPECT_EQ(loaded.size(), 2u) << "a failed load raises nothing";
+}
+
+TEST(EngineTest, AuthoredTweenFromASceneFilePlaysAndAnswersToItsId) {
+    fixtures::TempFolder folder;
+    Write(folder.Path() / "spin.json", R"({"objects": [{"name": "wheel", "components": [
+        {"type": "TweenAnimation", "fields": {"id": "Spin", "kind": "LocalRotateAdd",
+         "endValue": [90, 0, 0], "duration": 1, "ease": "Linear", "loops": -1,
+         "loopType": "Incremental"}}]}]})");
+    engine::Engine engine(folder.Path());
+    engine::RegisterEngineComponents(engine.Registry());
+    const engine::LoadResult loaded = engine.LoadScene(folder.Path() / "spin.json");
+    ASSERT_TRUE(loaded.ok) << loaded.error;
+    engine::SceneNode& wheel = *engine.GetScene().FindNode("wheel");
+    engine.Loop().RunFrames(30);  // started by the first-frame call, it plays from that frame on
+    EXPECT_NEAR(wheel.LocalEulerAngles().x, 45.0f, 1.0f);
+    EXPECT_EQ(engine::Tweens::PauseById("Spin"), 1);
+    const engine::Quat paused = wheel.LocalRotation();
+    engine.Loop().RunFrames(30);
+    EXPECT_EQ(wheel.LocalRotation(), paused);
 }
 
 }  // namespace
