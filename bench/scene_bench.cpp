@@ -36,7 +36,7 @@ public:
     std::string label = "part";
 };
 
-void SceneFrameWithEveryFrameComponents(benchmark::State& state) {
+void BM_SceneFrame_EveryFrameComponents(benchmark::State& state) {
     engine::Engine engine;
     const int count = static_cast<int>(state.range(0));
     for (int i = 0; i < count; ++i) {
@@ -48,12 +48,12 @@ void SceneFrameWithEveryFrameComponents(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(SceneFrameWithEveryFrameComponents)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneFrame_EveryFrameComponents)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // A car-sized template: 50 nodes in a shallow tree, two components each (100 in all), with
 // references between nodes of the template that the copy must remap. It is built under an
 // inactive holder, so its components never wake, like a loaded template.
-void InstantiateTemplate(benchmark::State& state) {
+void BM_Instantiate_Template50Nodes100Components(benchmark::State& state) {
     engine::Engine engine;
     engine::Scene& scene = engine.GetScene();
     engine::SceneNode& holder = scene.CreateNode("templates");
@@ -78,6 +78,6 @@ void InstantiateTemplate(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(InstantiateTemplate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Instantiate_Template50Nodes100Components)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
