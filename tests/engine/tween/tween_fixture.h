@@ -10,6 +10,7 @@
 
 #include "engine/math/types.h"
 #include "engine/tween/tween_system.h"
+#include "tests/fixtures/expect_vec.h"
 #include "tests/fixtures/scene_fixture.h"
 
 namespace fixtures {
@@ -42,12 +43,6 @@ protected:
     engine::TweenSystem tweens;
 };
 
-inline void ExpectNear(engine::Vec3 actual, engine::Vec3 expected, float tolerance = 1e-4f,
-                       std::string_view what = {}) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
-}
 
 // Rotations compared as quaternions (either sign): 1e-4 is about a hundredth of a degree.
 inline void ExpectSameRotation(engine::Quat actual, engine::Quat expected,
