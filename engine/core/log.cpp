@@ -34,6 +34,8 @@ void Log::Write(LogLevel level, std::string_view message) {
                  message.data());
 }
 
-Log::Sink Log::SetSink(Sink sink) { return std::exchange(CurrentSink(), std::move(sink)); }
+Log::Sink Log::SetSink(Sink sink) {
+    return std::exchange(CurrentSink(), std::move(sink));
+}
 
 }  // namespace engine

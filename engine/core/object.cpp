@@ -52,7 +52,9 @@ Object::Object() : _id(Table().Acquire(this)) {}
 
 Object::Object(const Object&) : _id(Table().Acquire(this)) {}
 
-Object::~Object() { ReleaseIdentity(); }
+Object::~Object() {
+    ReleaseIdentity();
+}
 
 void Object::ReleaseIdentity() {
     if (_id.index != 0) {
@@ -70,6 +72,8 @@ Object* Object::Resolve(ObjectId id) {
     return slot.generation == id.generation ? slot.object : nullptr;
 }
 
-uint32_t Object::LiveObjectCount() { return Table().live; }
+uint32_t Object::LiveObjectCount() {
+    return Table().live;
+}
 
 }  // namespace engine

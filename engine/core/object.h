@@ -48,8 +48,7 @@ public:
     Ref(T* target) : _id(target ? target->Id() : ObjectId{}) {}
     Ref(T& target) : _id(target.Id()) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     T* Get() const { return static_cast<T*>(Object::Resolve(_id)); }
     T* operator->() const { return Get(); }

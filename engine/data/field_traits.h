@@ -27,13 +27,19 @@ struct AnyFieldVisitor {
 };
 
 template <class T>
-concept HasFields = requires(T& t, AnyFieldVisitor& v) { t.VisitFields(v); };
+concept HasFields = requires(T& t, AnyFieldVisitor& v) {
+    t.VisitFields(v);
+};
 
 template <class T>
-concept HasAfterDeserialize = requires(T& t) { t.OnAfterDeserialize(); };
+concept HasAfterDeserialize = requires(T& t) {
+    t.OnAfterDeserialize();
+};
 
 template <class T>
-concept HasBeforeSerialize = requires(T& t) { t.OnBeforeSerialize(); };
+concept HasBeforeSerialize = requires(T& t) {
+    t.OnBeforeSerialize();
+};
 
 template <class T>
 struct IsRef : std::false_type {};
@@ -56,6 +62,8 @@ template <class E>
 struct EnumNames {};
 
 template <class E>
-concept HasEnumNames = requires { EnumNames<E>::NAMES; };
+concept HasEnumNames = requires {
+    EnumNames<E>::NAMES;
+};
 
 }  // namespace engine

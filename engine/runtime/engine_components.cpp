@@ -5,6 +5,8 @@
 
 namespace engine {
 
-void RegisterEngineComponents(ComponentRegistry& registry) { registry.Register<TweenAnimation>(); }
+void RegisterEngineComponents(ComponentRegistry& registry) {
+    registry.Register<TweenAnimation>();
+}
 
 }  // namespace engine

@@ -10,7 +10,9 @@ Component::Component(const Component& other)
 
 Component::~Component() = default;
 
-Scene* Component::GetScene() const { return _node != nullptr ? _node->GetScene() : nullptr; }
+Scene* Component::GetScene() const {
+    return _node != nullptr ? _node->GetScene() : nullptr;
+}
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) {
@@ -34,7 +36,8 @@ bool Component::IsActiveAndEnabled() const {
 RoutineHandle Component::StartRoutine(Routine routine) {
     Scene* scene = GetScene();
     if (scene == nullptr || !IsActiveAndEnabled()) {
-        Log::Warning("Component::StartRoutine: the component is inactive; the routine does not run");
+        Log::Warning(
+            "Component::StartRoutine: the component is inactive; the routine does not run");
         return {};
     }
     return scene->Routines().Start(Id(), std::move(routine));

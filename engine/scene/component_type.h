@@ -69,7 +69,9 @@ struct ComponentType {
 };
 
 template <class T>
-concept HasTypeName = requires { std::string_view{T::TYPE_NAME}; };
+concept HasTypeName = requires {
+    std::string_view{T::TYPE_NAME};
+};
 
 template <class T>
 ComponentType& ComponentTypeOf() {

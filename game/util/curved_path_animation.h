@@ -42,17 +42,16 @@ public:
     // A lift by yOffset (GetSimplePath), scaling over the whole move and turning to the Euler
     // angles `rotation` (world, the shortest way) in the first 15 % of it.
     static engine::Tween AnimateSimple(engine::SceneNode& animationTarget,
-                                       engine::SceneNode& animationDestination,
-                                       float animationTime, float scale, engine::Vec3 rotation,
-                                       Callback callback, float yOffset,
-                                       engine::Ease animationEase = DEFAULT_EASE);
-    static engine::Tween AnimateSimple(engine::SceneNode& animationTarget,
-                                       engine::SceneNode& animationDestination,
-                                       float animationTime, float scale, Callback callback,
+                                       engine::SceneNode& animationDestination, float animationTime,
+                                       float scale, engine::Vec3 rotation, Callback callback,
                                        float yOffset, engine::Ease animationEase = DEFAULT_EASE);
     static engine::Tween AnimateSimple(engine::SceneNode& animationTarget,
-                                       engine::SceneNode& animationDestination,
-                                       float animationTime, Callback callback, float yOffset,
+                                       engine::SceneNode& animationDestination, float animationTime,
+                                       float scale, Callback callback, float yOffset,
+                                       engine::Ease animationEase = DEFAULT_EASE);
+    static engine::Tween AnimateSimple(engine::SceneNode& animationTarget,
+                                       engine::SceneNode& animationDestination, float animationTime,
+                                       Callback callback, float yOffset,
                                        engine::Ease animationEase = DEFAULT_EASE);
 
     // The arc of a sideways bulge in the x-y plane: the middle point lies

@@ -30,8 +30,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::Preferences;
-using platform_test::LogCapture;
 using fixtures::TempFolder;
+using platform_test::LogCapture;
 using ::testing::HasSubstr;
 
 std::string ReadBytes(const fs::path& path) {

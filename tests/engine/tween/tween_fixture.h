@@ -43,7 +43,6 @@ protected:
     engine::TweenSystem tweens;
 };
 
-
 // Rotations compared as quaternions (either sign): 1e-4 is about a hundredth of a degree.
 inline void ExpectSameRotation(engine::Quat actual, engine::Quat expected,
                                float tolerance = 1e-4f) {
