@@ -15,7 +15,9 @@ Engine::Engine(const std::filesystem::path& assetsRoot)
 }
 
 Engine::~Engine() {
-    // The scene's destruction calls may still reach the engine (and its templates).
+    // Destruction calls may still reach the engine, its scene and its templates: empty the scene
+    // while everything is whole, then let it go.
+    _scene->DestroyAll();
     _scene.reset();
     _templates.Clear();
     current = nullptr;

@@ -12,6 +12,11 @@ Scene::Scene(const Time& time, std::string name, int buildIndex)
     : _time(time), _name(std::move(name)), _buildIndex(buildIndex), _routines(time) {}
 
 Scene::~Scene() {
+    DestroyAll();
+}
+
+void Scene::DestroyAll() {
+    // Destruction calls may create objects; they go too.
     while (!_roots.empty()) {
         DestroyImmediate(*_roots.back());
     }

@@ -62,6 +62,8 @@ public:
     bool SurvivesSceneLoads(const SceneNode& node) const;
     // Destroys at once every root that is not marked to survive (used when loading a scene).
     void DestroyAllButSurvivors();
+    // Destroys every root at once, survivors too (shutting down).
+    void DestroyAll();
 
     size_t RootCount() const { return _roots.size(); }
     SceneNode& Root(size_t index) const { return *_roots[index]; }

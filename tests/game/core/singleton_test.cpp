@@ -119,4 +119,29 @@ TEST_F(SingletonTest, ResetInstanceDestroysAtOnceOrOnlyClearsTheFlag) {
     EXPECT_EQ(engine.GetScene().Count<Manager>(), 1u);
 }
 
+// A screen that asks for its manager from its destruction call, as screens do on shutdown.
+class AsksOnDestroy : public engine::Component {
+public:
+    static inline int asked = 0;
+
+protected:
+    void OnDestroy() override {
+        Manager::Instance();
+        ++asked;
+    }
+};
+
+TEST(SingletonShutdownTest, LookupWhileTheEngineShutsDownIsSafe) {
+    {
+        engine::Engine engine;
+        Manager::ResetInstance();
+        // No manager exists, so the lookup searches the scene that is being emptied and makes
+        // one there; that one must go with the rest.
+        engine.GetScene().CreateNode("screen").AddComponent<AsksOnDestroy>();
+    }
+    EXPECT_EQ(AsksOnDestroy::asked, 1);
+    EXPECT_EQ(engine::Object::LiveObjectCount(), 0u) << "nothing outlives the engine";
+    Manager::ResetInstance();
+}
+
 }  // namespace
