@@ -3,6 +3,9 @@
 // unsubscribing while the event is being raised takes effect for the next raise (a callback
 // unsubscribed during a raise is not called later in that raise).
 //
+// A callback may destroy the object that holds the event (a button's click handler destroying
+// the button at once): the raise then stops without touching the event again.
+//
 // A subscription may name an owner object: once the owner is destroyed the callback is dropped
 // without being called, so no callback runs on a destroyed object even if its owner forgot to
 // unsubscribe. Copying an event yields an event with no subscribers: a duplicated object does
@@ -11,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -28,6 +32,7 @@ public:
     Event() = default;
     Event(const Event&) {}
     Event& operator=(const Event&) { return *this; }
+    ~Event() { *_alive = false; }
 
     SubscriptionId Subscribe(Callback callback) { return Add(std::move(callback), {}, false); }
 
@@ -57,6 +62,8 @@ public:
     }
 
     void Raise(Args... args) {
+        // Shared with this raise so that it can tell when a callback destroyed the event.
+        const std::shared_ptr<bool> alive = _alive;
         ++_raiseDepth;
         // Only the subscribers present when the raise began are called.
         const size_t count = _entries.size();
@@ -65,6 +72,9 @@ public:
                 // Copy: the callback may unsubscribe itself and the list may grow.
                 Callback callback = _entries[i].callback;
                 callback(args...);
+                if (!*alive) {
+                    return;
+                }
             }
         }
         if (--_raiseDepth == 0) {
@@ -105,6 +115,7 @@ private:
     }
 
     std::vector<Entry> _entries;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     SubscriptionId _lastId = 0;
     int _raiseDepth = 0;
 };

@@ -8,10 +8,24 @@ Engine* current = nullptr;
 }
 
 Engine::Engine(const std::filesystem::path& assetsRoot)
-    : _templates(assetsRoot, _registry), _scene(std::make_unique<Scene>(_time)), _loop(*this) {
+    : _animators(assetsRoot),
+      _meshes(assetsRoot),
+      _materials(assetsRoot),
+      _templates(assetsRoot, _registry),
+      _scene(std::make_unique<Scene>(_time)),
+      _loop(*this) {
     assert(current == nullptr && "Engine: only one engine may exist at a time");
     current = this;
     _tweens.MakeCurrent();
+    _input.MakeCurrent();
+    _ui.MakeCurrent();
+    _collision.MakeCurrent();
+    _physics.MakeCurrent();
+    _animators.MakeCurrent();
+    _effects.MakeCurrent();
+    _cameras.MakeCurrent();
+    _meshes.MakeCurrent();
+    _materials.MakeCurrent();
 }
 
 Engine::~Engine() {

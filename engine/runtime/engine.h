@@ -1,20 +1,32 @@
-// The running engine: time, the live scene, the frame loop and the systems the frame drives.
-// One Engine is current at a time (the game's statics, such as the tween helpers and singleton
-// lookups, reach the live scene through it); making one makes it current, destroying it clears it.
+// The running engine: time, the live scene, the frame loop and the systems the frame drives
+// (input, UI, collision, physics, animators, effects, tweens, cameras), plus the libraries of
+// meshes and materials and the social SDK. One Engine is current at a time, and so is each of its
+// systems: the game's statics (tween helpers, singleton lookups, Camera::Main) reach them through
+// it. Making an engine makes it and its systems current; destroying it clears them.
 #pragma once
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "engine/animation/animator_system.h"
+#include "engine/camera/camera_brain.h"
+#include "engine/collision/collision_world.h"
 #include "engine/core/event.h"
 #include "engine/core/time.h"
 #include "engine/data/component_registry.h"
 #include "engine/data/scene_loader.h"
 #include "engine/data/template_library.h"
+#include "engine/effects/effects_system.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform/local_social_sdk.h"
+#include "engine/render/material_library.h"
+#include "engine/render/mesh_library.h"
 #include "engine/runtime/frame_loop.h"
 #include "engine/scene/scene.h"
 #include "engine/tween/tween_system.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -36,6 +48,16 @@ public:
     ComponentRegistry& Registry() { return _registry; }
     TemplateLibrary& Templates() { return _templates; }
     TweenSystem& Tweens() { return _tweens; }
+    Input& GetInput() { return _input; }
+    UiSystem& Ui() { return _ui; }
+    CollisionWorld& Collision() { return _collision; }
+    PhysicsWorld& Physics() { return _physics; }
+    AnimatorSystem& Animators() { return _animators; }
+    EffectsSystem& Effects() { return _effects; }
+    CameraBrain& Cameras() { return _cameras; }
+    MeshLibrary& Meshes() { return _meshes; }
+    MaterialLibrary& Materials() { return _materials; }
+    SocialSdk& Social() { return _social; }
 
     // Loads a scene file: empties the live scene (ResetScene), adds the file's objects and
     // raises OnSceneLoaded. On a fault nothing of the file is added and the error names the file,
@@ -51,8 +73,18 @@ public:
 
 private:
     Time _time;
-    // Declared before the scene: destruction calls may still touch tweens.
+    // The systems are declared before the scene: destruction calls may still reach them.
     TweenSystem _tweens;
+    Input _input;
+    UiSystem _ui;
+    CollisionWorld _collision;
+    PhysicsWorld _physics;
+    AnimatorSystem _animators;
+    EffectsSystem _effects;
+    CameraBrain _cameras;
+    MeshLibrary _meshes;
+    MaterialLibrary _materials;
+    LocalSocialSdk _social;
     ComponentRegistry _registry;
     TemplateLibrary _templates;
     std::unique_ptr<Scene> _scene;

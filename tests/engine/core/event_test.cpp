@@ -50,6 +50,16 @@ TEST(EventTest, CallbacksOfDestroyedOwnersAreDropped) {
     EXPECT_FALSE(event.HasSubscribers());
 }
 
+TEST(EventTest, ACallbackMayDestroyTheEventItRaises) {
+    auto event = std::make_unique<engine::Event<>>();
+    int later = 0;
+    event->Subscribe([&event] { event.reset(); });
+    event->Subscribe([&later] { ++later; });
+    event->Raise();
+    EXPECT_EQ(event, nullptr);
+    EXPECT_EQ(later, 0) << "the raise stopped with the event";
+}
+
 TEST(EventTest, ACopyHasNoSubscribers) {
     engine::Event<> event;
     event.Subscribe([] {});

@@ -1,0 +1,44 @@
+// Building and lookups of animator controllers.
+#include "engine/animation/animator_controller.h"
+
+#include "engine/animation/animator.h"
+
+namespace engine {
+
+int AnimatorController::FindParameter(int hash) const {
+    for (size_t i = 0; i < _parameters.size(); ++i) {
+        if (_parameters[i].hash == hash) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+int AnimatorController::FindState(int hash) const {
+    for (size_t i = 0; i < _states.size(); ++i) {
+        if (_states[i].hash == hash) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+int AnimatorController::AddParameter(std::string_view name, AnimatorParameterType type,
+                                     float defaultValue) {
+    _parameters.push_back(
+        AnimatorParameter{std::string(name), Animator::StringToHash(name), type, defaultValue});
+    return static_cast<int>(_parameters.size()) - 1;
+}
+
+int AnimatorController::AddState(std::string_view name, std::shared_ptr<const AnimationClip> clip,
+                                 float speed) {
+    _states.push_back(
+        AnimatorState{std::string(name), Animator::StringToHash(name), std::move(clip), speed});
+    return static_cast<int>(_states.size()) - 1;
+}
+
+void AnimatorController::AddTransition(AnimatorTransition transition) {
+    _transitions.push_back(std::move(transition));
+}
+
+}  // namespace engine

@@ -1,0 +1,333 @@
+// Collider registry, trigger overlap tracking and ray casts.
+#include "engine/collision/collision_world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/collision/collider.h"
+#include "engine/collision/tap_listener.h"
+#include "engine/collision/trigger_listener.h"
+#include "engine/core/log.h"
+#include "engine/scene/scene_node.h"
+
+namespace engine {
+namespace {
+
+CollisionWorld* current = nullptr;
+bool warnedNoWorld = false;
+
+uint64_t PairKey(uint32_t a, uint32_t b) {
+    const uint64_t low = a < b ? a : b;
+    const uint64_t high = a < b ? b : a;
+    return (low << 32) | high;
+}
+
+bool InMask(int layer, int layerMask) {
+    if (layer < 0 || layer > 31) {
+        return false;
+    }
+    return ((static_cast<uint32_t>(layerMask) >> layer) & 1u) != 0;
+}
+
+// Snapshots the node's components that implement `Listener` onto `stack` (so that callbacks may
+// add, remove or destroy components without disturbing the walk) and returns where they start.
+template <class Listener>
+size_t PushListeners(const SceneNode& node, std::vector<Ref<Component>>& stack) {
+    const size_t base = stack.size();
+    for (size_t i = 0; i < node.ComponentCount(); ++i) {
+        Component& component = node.ComponentAt(i);
+        if (dynamic_cast<Listener*>(&component) != nullptr) {
+            stack.emplace_back(component);
+        }
+    }
+    return base;
+}
+
+}  // namespace
+
+CollisionWorld::CollisionWorld() = default;
+
+CollisionWorld::~CollisionWorld() {
+    for (Entry& entry : _entries) {
+        entry.collider->_link.world = nullptr;
+        entry.collider->_link.index = -1;
+        entry.collider->_link.key = 0;
+    }
+    if (current == this) {
+        current = nullptr;
+    }
+}
+
+CollisionWorld* CollisionWorld::Current() {
+    return current;
+}
+
+void CollisionWorld::MakeCurrent() {
+    current = this;
+}
+
+void CollisionWorld::WarnNoWorld() {
+    if (!warnedNoWorld) {
+        warnedNoWorld = true;
+        Log::Warning(
+            "Collider: no collision world is current; colliders take no part in triggers or ray "
+            "casts");
+    }
+}
+
+void CollisionWorld::Reserve(size_t colliders, size_t pairs) {
+    _entries.reserve(colliders);
+    _sweep.reserve(colliders);
+    _triggerSweep.reserve(colliders);
+    _pairs.reserve(pairs);
+    _found.reserve(pairs);
+    _reports.reserve(pairs);
+}
+
+bool CollisionWorld::IsRegistered(const Collider* collider) const {
+    return collider != nullptr && collider->_link.world == this;
+}
+
+void CollisionWorld::Register(Collider& collider) {
+    if (collider._link.world == this) {
+        return;
+    }
+    if (collider._link.world != nullptr) {
+        collider._link.world->Unregister(collider);
+    }
+    collider._link.world = this;
+    collider._link.index = static_cast<int>(_entries.size());
+    // Keys are never reused within a world, so a pair can never name a newcomer. (Wrapping
+    // would take four billion enables.)
+    collider._link.key = _nextKey++;
+    Entry entry;
+    entry.collider = &collider;
+    entry.key = collider._link.key;
+    _entries.push_back(entry);
+    // Bounds and order are brought up to date by the next DetectTriggers.
+    SweepItem item;
+    item.entry = static_cast<uint32_t>(collider._link.index);
+    _sweep.push_back(item);
+}
+
+void CollisionWorld::Unregister(Collider& collider) {
+    if (collider._link.world != this) {
+        return;
+    }
+    const auto index = static_cast<uint32_t>(collider._link.index);
+    const auto last = static_cast<uint32_t>(_entries.size() - 1);
+    // Swap-remove from the entries; the sweep list follows the moved entry.
+    auto entryIs = [](uint32_t wanted) {
+        return [wanted](const SweepItem& item) { return item.entry == wanted; };
+    };
+    _sweep.erase(std::find_if(_sweep.begin(), _sweep.end(), entryIs(index)));
+    if (index != last) {
+        _entries[index] = _entries[last];
+        _entries[index].collider->_link.index = static_cast<int>(index);
+        std::find_if(_sweep.begin(), _sweep.end(), entryIs(last))->entry = index;
+    }
+    _entries.pop_back();
+    const uint64_t slot = collider._link.key;
+    collider._link.world = nullptr;
+    collider._link.index = -1;
+    collider._link.key = 0;
+
+    // Its overlaps end silently.
+    std::erase_if(_pairs, [slot](const Pair& pair) {
+        return (pair.key >> 32) == slot || (pair.key & 0xffffffffu) == slot;
+    });
+}
+
+void CollisionWorld::SortByLowestX() {
+    // Insertion sort: the order from the previous step is nearly right.
+    for (size_t i = 1; i < _sweep.size(); ++i) {
+        const SweepItem moving = _sweep[i];
+        size_t j = i;
+        while (j > 0 && _sweep[j - 1].bounds.min.x > moving.bounds.min.x) {
+            _sweep[j] = _sweep[j - 1];
+            --j;
+        }
+        _sweep[j] = moving;
+    }
+}
+
+void CollisionWorld::FindOverlaps() {
+    for (SweepItem& item : _sweep) {
+        Entry& entry = _entries[item.entry];
+        entry.collider->ComputeWorldShape(entry.shape);
+        entry.node = &entry.collider->Node();
+        item.bounds = ShapeBounds(entry.shape);
+        item.trigger = entry.collider->IsTrigger() ? 1u : 0u;
+    }
+    SortByLowestX();
+
+    _triggerSweep.clear();
+    for (size_t i = 0; i < _sweep.size(); ++i) {
+        if (_sweep[i].trigger != 0u) {
+            _triggerSweep.push_back(static_cast<uint32_t>(i));
+        }
+    }
+
+    // Each pair is tested once, from whichever of the two comes first in x order.
+    _found.clear();
+    const size_t count = _sweep.size();
+    size_t triggersAhead = 0;  // first trigger after position i
+    for (size_t i = 0; i < count; ++i) {
+        const SweepItem& a = _sweep[i];
+        while (triggersAhead < _triggerSweep.size() && _triggerSweep[triggersAhead] <= i) {
+            ++triggersAhead;
+        }
+        if (a.trigger != 0u) {
+            for (size_t j = i + 1; j < count && _sweep[j].bounds.min.x <= a.bounds.max.x; ++j) {
+                TestPair(a, _sweep[j]);
+            }
+        } else {
+            for (size_t k = triggersAhead; k < _triggerSweep.size(); ++k) {
+                const SweepItem& b = _sweep[_triggerSweep[k]];
+                if (b.bounds.min.x > a.bounds.max.x) {
+                    break;  // neither this one nor any later one reaches a along x
+                }
+                TestPair(a, b);
+            }
+        }
+    }
+    std::sort(_found.begin(), _found.end(),
+              [](const Pair& x, const Pair& y) { return x.key < y.key; });
+}
+
+void CollisionWorld::TestPair(const SweepItem& a, const SweepItem& b) {
+    if (b.bounds.min.y > a.bounds.max.y || a.bounds.min.y > b.bounds.max.y ||
+        b.bounds.min.z > a.bounds.max.z || a.bounds.min.z > b.bounds.max.z) {
+        return;
+    }
+    const Entry& ea = _entries[a.entry];
+    const Entry& eb = _entries[b.entry];
+    if (ea.node == eb.node || !ShapesOverlap(ea.shape, eb.shape)) {
+        return;
+    }
+    const bool aFirst = ea.key < eb.key;
+    _found.push_back(
+        {PairKey(ea.key, eb.key), aFirst ? a.entry : b.entry, aFirst ? b.entry : a.entry});
+}
+
+void CollisionWorld::DetectTriggers() {
+    if (_detecting) {
+        Log::Warning(
+            "CollisionWorld::DetectTriggers: called from inside a trigger callback; ignored");
+        return;
+    }
+    _detecting = true;
+    FindOverlaps();
+
+    // Pairs found now but not last step have entered; both lists are sorted by key.
+    _reports.clear();
+    size_t old = 0;
+    for (const Pair& pair : _found) {
+        while (old < _pairs.size() && _pairs[old].key < pair.key) {
+            ++old;
+        }
+        if (old < _pairs.size() && _pairs[old].key == pair.key) {
+            continue;
+        }
+        _reports.push_back(
+            {Ref<Collider>(_entries[pair.a].collider), Ref<Collider>(_entries[pair.b].collider)});
+    }
+    _pairs.swap(_found);
+
+    // Callbacks last: they may disable, destroy, add or move colliders, which changes the
+    // entries and the pairs but not the reports.
+    for (size_t i = 0; i < _reports.size(); ++i) {
+        const Report& report = _reports[i];
+        if (!IsRegistered(report.a.Get()) || !IsRegistered(report.b.Get())) {
+            continue;
+        }
+        if (TellTriggerListeners(report.a, report.b)) {
+            TellTriggerListeners(report.b, report.a);
+        }
+    }
+    _reports.clear();
+    _detecting = false;
+}
+
+bool CollisionWorld::TellTriggerListeners(const Ref<Collider>& self, const Ref<Collider>& other) {
+    const size_t base = PushListeners<TriggerListener>(self->Node(), _listeners);
+    const size_t end = _listeners.size();
+    bool pairAlive = true;
+    for (size_t i = base; i < end; ++i) {
+        // A callback that disabled or destroyed either collider ends the report.
+        if (!IsRegistered(self.Get()) || !IsRegistered(other.Get())) {
+            pairAlive = false;
+            break;
+        }
+        Component* component = _listeners[i].Get();
+        if (component == nullptr || !component->IsActiveAndEnabled()) {
+            continue;
+        }
+        dynamic_cast<TriggerListener*>(component)->OnTriggerEntered(*other.Get());
+    }
+    _listeners.resize(base);
+    return pairAlive && IsRegistered(self.Get()) && IsRegistered(other.Get());
+}
+
+bool CollisionWorld::Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit& hit,
+                             TriggerHits triggers) const {
+    const float length = glm::length(ray.direction);
+    if (!(length > 0.0f) || !(maxDistance >= 0.0f)) {
+        return false;
+    }
+    const Ray unit{ray.origin, ray.direction / length};
+    float nearest = maxDistance;
+    const Collider* best = nullptr;
+    Vec3 bestNormal{0.0f};
+    for (const Entry& entry : _entries) {
+        const Collider& collider = *entry.collider;
+        if (triggers == TriggerHits::Ignore && collider.IsTrigger()) {
+            continue;
+        }
+        if (!InMask(collider.Node().Layer(), layerMask)) {
+            continue;
+        }
+        float distance = 0.0f;
+        Vec3 normal;
+        // The shape where the node is now: it may have moved since the last fixed step.
+        WorldShape shape;
+        collider.ComputeWorldShape(shape);
+        if (RaycastShape(shape, unit, nearest, distance, normal) &&
+            (best == nullptr || distance < nearest)) {
+            nearest = distance;
+            best = &collider;
+            bestNormal = normal;
+        }
+    }
+    if (best == nullptr) {
+        return false;
+    }
+    hit.collider = const_cast<Collider*>(best);
+    hit.node = &best->Node();
+    hit.distance = nearest;
+    hit.point = unit.PointAt(nearest);
+    hit.normal = bestNormal;
+    return true;
+}
+
+bool CollisionWorld::DispatchTap(const Ray& ray, int layerMask, TriggerHits triggers) {
+    RaycastHit hit;
+    if (!Raycast(ray, std::numeric_limits<float>::infinity(), layerMask, hit, triggers)) {
+        return false;
+    }
+    const Ref<SceneNode> node = hit.node;
+    const size_t base = PushListeners<TapListener>(*node, _listeners);
+    const size_t end = _listeners.size();
+    for (size_t i = base; i < end && node.IsAlive(); ++i) {
+        Component* component = _listeners[i].Get();
+        if (component == nullptr || !component->IsActiveAndEnabled()) {
+            continue;
+        }
+        dynamic_cast<TapListener*>(component)->OnTapped();
+    }
+    _listeners.resize(base);
+    return true;
+}
+
+}  // namespace engine

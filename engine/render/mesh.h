@@ -1,0 +1,43 @@
+// Triangle mesh data as the renderer will upload it: one position, normal and UV per vertex, and
+// three vertex indices per triangle. No GL here; this is plain data that loaders and procedural
+// builders fill and tests can inspect.
+//
+// Conventions: positions in the mesh's local units; normals unit length; UVs with (0, 0) at the
+// bottom-left of the texture. A triangle (a, b, c) faces the side that cross(b - a, c - a)
+// points to, which is the same side its vertex normals point to.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/math/bounds.h"
+#include "engine/math/types.h"
+
+namespace engine {
+
+struct Mesh {
+    // Where the mesh came from ("box", "models/car.obj"); used in messages.
+    std::string name;
+    std::vector<Vec3> positions;
+    // Same length as positions.
+    std::vector<Vec3> normals;
+    // Same length as positions.
+    std::vector<Vec2> uvs;
+    // Three per triangle, each < positions.size().
+    std::vector<uint32_t> indices;
+    // Local-space box around every position; all zero for an empty mesh.
+    Bounds bounds;
+
+    bool Empty() const { return indices.empty(); }
+    size_t VertexCount() const { return positions.size(); }
+    size_t TriangleCount() const { return indices.size() / 3; }
+
+    // Refits `bounds` to the positions.
+    void RecalculateBounds();
+    // Replaces the normals with the area-weighted average of the faces around each vertex
+    // (vertices that are not shared between faces end up with their face's normal).
+    void RecalculateNormals();
+};
+
+}  // namespace engine

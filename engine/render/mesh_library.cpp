@@ -1,0 +1,99 @@
+// MeshLibrary: primitives made up front, OBJ files read on demand and cached by path.
+#include "engine/render/mesh_library.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/render/asset_path.h"
+#include "engine/render/obj_parser.h"
+#include "engine/render/procedural_mesh.h"
+
+namespace engine {
+
+namespace {
+
+MeshLibrary* current = nullptr;
+
+bool EndsWith(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+std::shared_ptr<const Mesh> EmptyNamed(std::string_view name) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = std::string(name);
+    return mesh;
+}
+
+}  // namespace
+
+MeshLibrary::MeshLibrary(std::filesystem::path assetsRoot) : _assetsRoot(std::move(assetsRoot)) {
+    Add("box", ProceduralMesh::Box());
+    Add("cylinder", ProceduralMesh::Cylinder());
+    Add("sphere", ProceduralMesh::Sphere());
+    Add("plane", ProceduralMesh::Plane());
+}
+
+MeshLibrary::~MeshLibrary() {
+    if (current == this) {
+        current = nullptr;
+    }
+}
+
+MeshLibrary* MeshLibrary::Current() {
+    return current;
+}
+
+void MeshLibrary::MakeCurrent() {
+    current = this;
+}
+
+std::shared_ptr<const Mesh> MeshLibrary::EmptyMesh() {
+    static const std::shared_ptr<const Mesh> empty = std::make_shared<Mesh>();
+    return empty;
+}
+
+void MeshLibrary::Add(std::string name, Mesh mesh) {
+    if (mesh.name.empty()) {
+        mesh.name = name;
+    }
+    _meshes[std::move(name)] = std::make_shared<const Mesh>(std::move(mesh));
+}
+
+std::shared_ptr<const Mesh> MeshLibrary::Get(std::string_view nameOrPath) {
+    if (const auto it = _meshes.find(nameOrPath); it != _meshes.end()) {
+        return it->second;
+    }
+    std::shared_ptr<const Mesh> mesh = Load(nameOrPath);
+    _meshes.emplace(std::string(nameOrPath), mesh);
+    return mesh;
+}
+
+std::shared_ptr<const Mesh> MeshLibrary::Load(std::string_view path) {
+    const std::string quoted = "'" + std::string(path) + "'";
+    if (!EndsWith(path, ".obj")) {
+        Log::Error("MeshLibrary: unknown mesh " + quoted +
+                   " (not a primitive, not added, not an .obj path); an empty mesh is used");
+        return EmptyNamed(path);
+    }
+    if (const std::string problem = AssetPath::Problem(path); !problem.empty()) {
+        Log::Error("MeshLibrary: mesh path " + quoted + " " + problem + "; an empty mesh is used");
+        return EmptyNamed(path);
+    }
+    const std::filesystem::path file = AssetPath::Resolve(_assetsRoot, path);
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        Log::Error("MeshLibrary: cannot read " + quoted + " (" + file.string() +
+                   "); an empty mesh is used");
+        return EmptyNamed(path);
+    }
+    ObjParser::Result result = ObjParser::Parse(text.str(), path);
+    if (!result.error.empty()) {
+        Log::Error("MeshLibrary: " + result.error + "; an empty mesh is used");
+    }
+    return std::make_shared<const Mesh>(std::move(result.mesh));
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+// The meshes the game draws, by name, shared by every MeshHolder that names them. The engine
+// owns one library and makes it current; MeshHolder components look meshes up through Current()
+// when they wake and when the game swaps their mesh (tests make their own library).
+//
+// Names: "box", "cylinder", "sphere" and "plane" are the primitives of ProceduralMesh with their
+// default segment counts; meshes added with Add() are found by the name given; anything else is
+// a path to a Wavefront OBJ file under the assets folder ("models/car.obj"), checked by AssetPath,
+// read on first use and cached by that path. A name that cannot be served (unknown, a rejected
+// path, a missing or broken file) logs one error naming the file and the line at fault and yields
+// an empty mesh, cached like a good one so the error is not repeated every frame.
+//
+// Meshes are immutable once in the library and handed out as shared pointers, so a holder keeps
+// its mesh valid even if the library goes away first.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/render/mesh.h"
+
+namespace engine {
+
+class MeshLibrary {
+public:
+    // `assetsRoot` is the folder OBJ paths are relative to.
+    explicit MeshLibrary(std::filesystem::path assetsRoot = ".");
+    MeshLibrary(const MeshLibrary&) = delete;
+    MeshLibrary& operator=(const MeshLibrary&) = delete;
+    // Stops being current.
+    ~MeshLibrary();
+
+    // The library components use, or null.
+    static MeshLibrary* Current();
+    void MakeCurrent();
+
+    // The mesh for a primitive name, an added name or an OBJ path; never null (see the banner
+    // for failures). Loading happens on the first call for a path, during that call.
+    std::shared_ptr<const Mesh> Get(std::string_view nameOrPath);
+    // Makes `mesh` available under `name` (replacing an earlier one for later lookups; holders
+    // that already have the old one keep it). For meshes built in code, e.g. a primitive with
+    // other segment counts.
+    void Add(std::string name, Mesh mesh);
+
+    // A shared empty mesh (the fallback for every failure).
+    static std::shared_ptr<const Mesh> EmptyMesh();
+
+    const std::filesystem::path& AssetsRoot() const { return _assetsRoot; }
+
+private:
+    std::shared_ptr<const Mesh> Load(std::string_view path);
+
+    std::filesystem::path _assetsRoot;
+    std::map<std::string, std::shared_ptr<const Mesh>, std::less<>> _meshes;
+};
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+// Registration of the render data components.
+#include "engine/render/render_components.h"
+
+#include "engine/data/component_registry.h"
+#include "engine/render/mesh_holder.h"
+#include "engine/render/mesh_renderer.h"
+
+namespace engine {
+
+void RegisterRenderComponents(ComponentRegistry& registry) {
+    registry.Register<MeshHolder>();
+    registry.Register<MeshRenderer>();
+}
+
+}  // namespace engine

@@ -1,0 +1,10 @@
+// Registers the render data components (MeshHolder, MeshRenderer) for authored data.
+#pragma once
+
+namespace engine {
+
+class ComponentRegistry;
+
+void RegisterRenderComponents(ComponentRegistry& registry);
+
+}  // namespace engine

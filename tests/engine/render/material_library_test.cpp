@@ -1,0 +1,106 @@
+// Materials by name and from material files: defaults, all-or-nothing loading with messages that
+// name the file and the place in it.
+#include "engine/render/material_library.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/engine/render/render_log_capture.h"
+#include "tests/fixtures/temp_folder.h"
+
+namespace {
+
+using engine::Material;
+using engine::MaterialLibrary;
+using engine::MaterialShading;
+using engine::Vec3;
+using engine::Vec4;
+
+class MaterialLibraryTest : public ::testing::Test {
+protected:
+    MaterialLibraryTest() : assets(folder.Path()), library(assets) {
+        std::filesystem::create_directories(assets / "materials");
+    }
+
+    void Write(const std::string& path, const std::string& text) {
+        std::ofstream(assets / path) << text;
+    }
+
+    fixtures::TempFolder folder;
+    std::filesystem::path assets;
+    MaterialLibrary library;
+};
+
+TEST_F(MaterialLibraryTest, FolderFilesAddMaterialsOverTheDefaults) {
+    Write("materials/a.json", R"({"materials": [
+        {"name": "Paint", "color": [1, 0, 0, 1], "shading": "Flat"},
+        {"name": "Sign", "texture": "textures/sign.png", "emission": [1, 1, 0]}]})");
+    Write("materials/b.json", R"({"materials": [{"name": "Paint", "color": [0, 0, 1, 0.5]}]})");
+    Write("materials/notes.txt", "not a material file");
+    EXPECT_EQ(library.LoadFolder(), 2);
+
+    const auto paint = library.Find("Paint");
+    ASSERT_NE(paint, nullptr);
+    EXPECT_EQ(paint->color, Vec4(0, 0, 1, 0.5f)) << "b.json loads after a.json";
+    EXPECT_EQ(paint->shading, MaterialShading::Smooth) << "a later file replaces all values";
+    const auto sign = library.Find("Sign");
+    ASSERT_NE(sign, nullptr);
+    EXPECT_EQ(sign->texture, "textures/sign.png");
+    EXPECT_EQ(sign->emission, Vec3(1, 1, 0));
+    EXPECT_EQ(sign->color, Vec4(1, 1, 1, 1));
+}
+
+TEST_F(MaterialLibraryTest, AFaultyFileAddsNothingAndSaysWhere) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"materials": [{"name": "Good"}, {"name": "Bad", "colour": [1, 0, 0, 1]}]})",
+         "materials/m.json: /materials/1/colour: unknown field"},
+        {R"({"materials": [{"name": "Good"}, {"color": [1, 0, 0, 1]}]})",
+         "materials/m.json: /materials/1/name: a material needs a name"},
+        {R"({"materials": [{"name": "Good"}, {"name": "Bad", "texture": "../x.png"}]})",
+         "materials/m.json: /materials/1/texture: texture path '../x.png' leaves the assets"},
+        {R"({"materials": [{"name": "Good"}, {"name": "Bad", "shading": "Shiny"}]})",
+         "materials/m.json: /materials/1/shading"},
+        {R"({"materials": [{"name": "Good"}, {"name": "Bad", "color": [1, 0]}]})",
+         "materials/m.json: /materials/1/color"},
+        {R"({"materials": [{"name": "Good"},)", "materials/m.json: not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        Write("materials/m.json", c.text);
+        render_test::LogCapture log;
+        EXPECT_FALSE(library.LoadFile("materials/m.json")) << c.text;
+        ASSERT_EQ(log.Lines().size(), 1u) << log.All();
+        EXPECT_NE(log.Lines()[0].find(c.message), std::string::npos) << log.Lines()[0];
+        EXPECT_EQ(library.Find("Good"), nullptr) << c.text;
+    }
+    render_test::LogCapture log;
+    EXPECT_FALSE(library.LoadFile("materials/none.json"));
+    EXPECT_FALSE(library.LoadFile("/materials/m.json"));
+    EXPECT_EQ(log.Lines().size(), 2u) << log.All();
+}
+
+TEST_F(MaterialLibraryTest, UnknownNamesGetTheDefaultWithOneWarning) {
+    render_test::LogCapture log;
+    EXPECT_EQ(library.Get("Chrome"), library.Find(MaterialLibrary::DEFAULT_NAME));
+    EXPECT_EQ(library.Get("Chrome"), library.Find(MaterialLibrary::DEFAULT_NAME));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("'Chrome'"), std::string::npos);
+}
+
+TEST_F(MaterialLibraryTest, AddingAKnownNameUpdatesTheSharedMaterialInPlace) {
+    Material paint;
+    paint.name = "Paint";
+    const auto first = library.Add(paint);
+    paint.color = {0, 1, 0, 1};
+    const auto second = library.Add(paint);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first->color, Vec4(0, 1, 0, 1));
+}
+
+}  // namespace

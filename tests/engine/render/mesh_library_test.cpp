@@ -1,0 +1,109 @@
+// Meshes by name: primitives, OBJ files under the assets folder (cached, checked paths), and the
+// empty fallback with one clear message for each name that cannot be served.
+#include "engine/render/mesh_library.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/render/asset_path.h"
+#include "engine/render/procedural_mesh.h"
+#include "tests/engine/render/render_log_capture.h"
+#include "tests/fixtures/temp_folder.h"
+
+namespace {
+
+using engine::AssetPath;
+using engine::MeshLibrary;
+
+class MeshLibraryTest : public ::testing::Test {
+protected:
+    MeshLibraryTest() : assets(folder.Path() / "assets"), library(assets) {
+        std::filesystem::create_directories(assets / "models");
+    }
+
+    void Write(const std::filesystem::path& file, const std::string& text) {
+        std::ofstream(file) << text;
+    }
+
+    fixtures::TempFolder folder;
+    std::filesystem::path assets;
+    MeshLibrary library;
+};
+
+constexpr const char* TRIANGLE = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+
+TEST_F(MeshLibraryTest, PrimitivesAndFilesAreSharedByName) {
+    for (const char* name : {"box", "cylinder", "sphere", "plane"}) {
+        const auto mesh = library.Get(name);
+        EXPECT_FALSE(mesh->Empty()) << name;
+        EXPECT_EQ(mesh->name, name);
+        EXPECT_EQ(library.Get(name), mesh) << name << " is made once";
+    }
+    Write(assets / "models/tri.obj", TRIANGLE);
+    const auto loaded = library.Get("models/tri.obj");
+    EXPECT_EQ(loaded->TriangleCount(), 1u);
+    std::filesystem::remove(assets / "models/tri.obj");
+    EXPECT_EQ(library.Get("models/tri.obj"), loaded) << "cached by path, not read again";
+}
+
+TEST_F(MeshLibraryTest, EachFailureLogsOnceAndGivesAnEmptyMesh) {
+    Write(assets / "models/bad.obj", "v 0 0 0\nv 1 0\n");
+    // Outside the assets folder, so that a path escaping it would find a real file.
+    Write(folder.Path() / "outside.obj", TRIANGLE);
+    struct Case {
+        const char* name;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"models/bad.obj", "models/bad.obj:2: 'v' needs 3 numbers"},
+        {"models/missing.obj", "cannot read 'models/missing.obj'"},
+        {"../outside.obj", "'../outside.obj' leaves the assets folder"},
+        {"spheer", "unknown mesh 'spheer'"},
+    };
+    for (const Case& c : cases) {
+        render_test::LogCapture log;
+        EXPECT_TRUE(library.Get(c.name)->Empty()) << c.name;
+        EXPECT_TRUE(library.Get(c.name)->Empty()) << c.name;
+        ASSERT_EQ(log.Lines().size(), 1u) << c.name << ":\n" << log.All();
+        EXPECT_NE(log.Lines()[0].find(c.message), std::string::npos) << log.Lines()[0];
+    }
+}
+
+TEST_F(MeshLibraryTest, MeshesAddedInCodeAreFoundByName) {
+    library.Add("fine sphere", engine::ProceduralMesh::Sphere(64, 32));
+    EXPECT_EQ(library.Get("fine sphere")->VertexCount(), 65u * 33);
+    EXPECT_EQ(library.Get("fine sphere")->name, "sphere");
+}
+
+TEST(AssetPathTest, AuthoredPathsStayInsideTheAssetsFolder) {
+    for (const char* good :
+         {"car.obj", "models/car.obj", "models/cars/red car.obj", "a..b/c.obj"}) {
+        EXPECT_EQ(AssetPath::Problem(good), "") << good;
+    }
+    struct Case {
+        const char* path;
+        const char* problem;
+    };
+    const Case bad[] = {
+        {"", "is empty"},
+        {"/etc/passwd", "is absolute"},
+        {"C:/models/car.obj", "drive letter"},
+        {"models\\car.obj", "backslash"},
+        {"../car.obj", "leaves the assets folder"},
+        {"models/../../car.obj", "leaves the assets folder"},
+        {"models/..", "leaves the assets folder"},
+        {"models//car.obj", "empty or '.'"},
+        {"./car.obj", "empty or '.'"},
+        {"models/", "empty or '.'"},
+        {"models/car\n.obj", "control character"},
+    };
+    for (const Case& c : bad) {
+        EXPECT_NE(AssetPath::Problem(c.path).find(c.problem), std::string::npos)
+            << "'" << c.path << "': " << AssetPath::Problem(c.path);
+    }
+}
+
+}  // namespace
