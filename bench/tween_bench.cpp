@@ -1,64 +1,22 @@
 // Tween system frame cost: many node tweens (moves and speed-based Catmull-Rom paths) and many
 // value tweens, each advanced by one 60 Hz frame per iteration once they are all running. Goals:
 // 10,000 node tweens under 1 ms per frame, 64,000 value tweens under 3 ms per frame, and no heap
-// allocation per frame (counted through the replaced global operator new below; the
-// "allocs/frame" counter must read 0).
+// allocation per frame (counted by the shared counting allocator of
+// tests/fixtures/allocation_counter.h; the "allocs/frame" counter must read 0).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "engine/core/time.h"
 #include "engine/scene/scene.h"
 #include "engine/tween/tween_system.h"
 #include "engine/tween/tweens.h"
-
-namespace {
-
-std::atomic<uint64_t> allocationCount{0};
-
-void* CountedAllocation(std::size_t size) {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-
-}  // namespace
+#include "tests/fixtures/allocation_counter.h"
 
 // Counting replacements of the global allocation functions (the whole benchmark executable uses
 // them; they only count, and allocate as usual).
-void* operator new(std::size_t size) {
-    return CountedAllocation(size);
-}
-void* operator new[](std::size_t size) {
-    return CountedAllocation(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
 
 namespace {
 
@@ -72,9 +30,9 @@ void RunFrames(benchmark::State& state, engine::TweenSystem& tweens, size_t twee
     }
     uint64_t allocations = 0;
     for (auto _ : state) {
-        const uint64_t before = allocationCount.load(std::memory_order_relaxed);
+        const uint64_t before = fixtures::AllocationCount();
         tweens.Update(FRAME, FRAME);
-        allocations += allocationCount.load(std::memory_order_relaxed) - before;
+        allocations += fixtures::AllocationCount() - before;
     }
     state.counters["allocs/frame"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);

@@ -1,47 +1,9 @@
-// Trigger detection and ray casts allocate nothing once the world has seen its colliders: counted
-// through replaced global allocation functions in this test executable.
+// Trigger detection and ray casts allocate nothing once the world has seen its colliders (counted
+// by the shared counting allocator).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
 #include "tests/engine/collision/collision_fixture.h"
-
-namespace {
-
-bool counting = false;
-int allocations = 0;
-
-void* Allocate(std::size_t size) {
-    if (counting) {
-        ++allocations;
-    }
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
+#include "tests/fixtures/allocation_counter.h"
 
 namespace {
 
@@ -84,12 +46,11 @@ TEST_F(SteadyStateTest, DetectionAndRayCastsDoNotAllocate) {
     };
     step(0);
     step(1);
-    counting = true;
+    const fixtures::AllocationCounter counter;
     for (int n = 0; n < 10; ++n) {
         step(n);
     }
-    counting = false;
-    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(counter.Allocations(), 0u);
     EXPECT_EQ(movers[0]->GetComponent<Counter>()->entered, 6) << "the steps did enter";
 }
 

@@ -3,47 +3,17 @@
 // particle arrays staying put from frame to frame.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/math/rotation.h"
 #include "tests/engine/effects/effects_fixture.h"
+#include "tests/fixtures/allocation_counter.h"
 #include "tests/fixtures/expect_vec.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
 
 // Counting replacements of the global allocation functions for this test binary: they allocate
 // as usual and let a test see whether a frame allocated anything.
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
 
 namespace {
 
@@ -345,11 +315,11 @@ TEST_F(ParticleEmissionTest, FramesReuseTheParticleArraysAndAllocateNothing) {
     const ParticleEffect& watched = *running.front();
     const Vec3* positions = watched.Particles().Positions().data();
     const size_t capacity = watched.Particles().Capacity();
-    const long before = allocations.load();
+    const long before = static_cast<long>(fixtures::AllocationCount());
     for (int i = 0; i < 120; ++i) {
         effects.Update(FRAME);  // the effects alone: the scene's own frame work is not theirs
     }
-    const long made = allocations.load() - before;
+    const long made = static_cast<long>(fixtures::AllocationCount()) - before;
     EXPECT_EQ(made, 0);
     EXPECT_EQ(watched.Particles().Positions().data(), positions);
     EXPECT_EQ(watched.Particles().Capacity(), capacity);
