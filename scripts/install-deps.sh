@@ -5,7 +5,8 @@
 # As root it runs apt-get itself; otherwise it prints the exact command to run and fails.
 set -euo pipefail
 
-build_packages=(cmake make g++ pkg-config libglm-dev nlohmann-json3-dev libbullet-dev)
+build_packages=(cmake make g++ pkg-config libglm-dev nlohmann-json3-dev libbullet-dev
+                libsdl2-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libstb-dev)
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev)
 
 case "${1:-build}" in
