@@ -22,6 +22,25 @@ bool ParseSeconds(const std::string& text, double& out) {
     return end == text.c_str() + text.size() && std::isfinite(out);
 }
 
+// "WxH", both sides whole numbers of pixels in 1..MAX_SIZE.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) {
+        return false;
+    }
+    int64_t w = 0;
+    int64_t h = 0;
+    if (!ParseWhole(text.substr(0, x), w) || !ParseWhole(text.substr(x + 1), h)) {
+        return false;
+    }
+    if (w < 1 || h < 1 || w > CommandLine::MAX_SIZE || h > CommandLine::MAX_SIZE) {
+        return false;
+    }
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 }  // namespace
 
 ParseResult CommandLine::Parse(const std::vector<std::string>& arguments) {
@@ -92,6 +111,26 @@ ParseResult CommandLine::Parse(const std::vector<std::string>& arguments) {
                             "'");
             }
             options.seed = static_cast<uint64_t>(seed);
+        } else if (name == "--screenshot") {
+            const auto path = value();
+            if (!path || path->empty()) {
+                return fail("--screenshot needs the path of the PNG file to write");
+            }
+            options.screenshotPath = *path;
+        } else if (name == "--at") {
+            const auto text = value();
+            double seconds = 0.0;
+            if (!text || !ParseSeconds(*text, seconds) || seconds < 0.0) {
+                return fail("--at needs a number of seconds of game time (0 or more), got '" +
+                            text.value_or("") + "'");
+            }
+            options.screenshotAt = seconds;
+        } else if (name == "--size") {
+            const auto text = value();
+            if (!text || !ParseSize(*text, options.width, options.height)) {
+                return fail("--size needs WIDTHxHEIGHT in pixels, each 1 to " +
+                            std::to_string(MAX_SIZE) + ", got '" + text.value_or("") + "'");
+            }
         } else {
             return fail("unknown option '" + argument + "'");
         }
@@ -102,13 +141,19 @@ ParseResult CommandLine::Parse(const std::vector<std::string>& arguments) {
     if (options.frames && options.seconds) {
         return fail("give --frames or --seconds, not both");
     }
+    if (options.screenshotAt && options.screenshotPath.empty()) {
+        return fail("--at needs --screenshot (it is the game time the screenshot shows)");
+    }
+    if (!options.screenshotPath.empty() && (options.frames || options.seconds)) {
+        return fail("--screenshot stops at --at; give no --frames or --seconds with it");
+    }
     return result;
 }
 
 std::string CommandLine::Usage() {
     return "Usage: carfactory [options]\n"
            "\n"
-           "Runs the car factory game.\n"
+           "Runs the car factory game in a window (540x960 unless --size says otherwise).\n"
            "\n"
            "Options:\n"
            "  --headless         run without a window, at a fixed frame time\n"
@@ -117,9 +162,16 @@ std::string CommandLine::Usage() {
            "  --seconds S        stop after S seconds of game time\n"
            "  --frame-time S     seconds per headless frame (default 1/60)\n"
            "  --seed N           make every random choice reproducible\n"
+           "  --screenshot PATH  draw one frame offscreen (no display needed), write it to\n"
+           "                     PATH as a PNG and exit\n"
+           "  --at S             the game time the screenshot shows (default 0: the first frame)\n"
+           "  --size WxH         window or screenshot size in pixels, each 1 to 4096\n"
            "  -h, --help         show this help and exit\n"
            "\n"
-           "Without --frames or --seconds a run goes on until it is interrupted (Ctrl-C).\n";
+           "Without --frames or --seconds a run goes on until the window is closed or it is\n"
+           "interrupted (Ctrl-C).\n"
+           "\n"
+           "Example: carfactory --headless --screenshot out.png --at 2.5 --size 1080x1920\n";
 }
 
 }  // namespace app

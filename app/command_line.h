@@ -17,6 +17,13 @@ struct RunOptions {
     std::optional<double> seconds;
     float frameTime = 1.0f / 60.0f;
     std::optional<uint64_t> seed;
+    // Screenshot run: the frames up to `screenshotAt` seconds of game time run at the fixed frame
+    // time, then that frame is drawn offscreen and written to this PNG file. Empty: no screenshot.
+    std::string screenshotPath;
+    std::optional<double> screenshotAt;
+    // Window or screenshot size in pixels; 0 when not given (the window's default, 540 x 960).
+    int width = 0;
+    int height = 0;
 };
 
 struct ParseResult {
@@ -28,6 +35,9 @@ struct ParseResult {
 
 class CommandLine {
 public:
+    // Largest window or screenshot side accepted by --size, in pixels.
+    static constexpr int MAX_SIZE = 4096;
+
     static ParseResult Parse(const std::vector<std::string>& arguments);
     static std::string Usage();
 };

@@ -3,15 +3,52 @@
 #include <chrono>
 #include <cstdio>
 #include <ostream>
+#include <vector>
 
 #include "engine/core/guid.h"
 #include "engine/core/random.h"
+#include "engine/input/screen.h"
+#include "engine/renderer/renderer.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/engine_components.h"
 #include "engine/runtime/headless_driver.h"
+#include "engine/window/png_file.h"
+#include "engine/window/window.h"
+#include "engine/window/window_driver.h"
 #include "game/core/game_components.h"
 
 namespace app {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MillisecondsBetween(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// A screenshot goes into an existing folder; checked before any frame runs so that a typo does
+// not cost the whole run. Nothing is created here.
+bool CheckScreenshotPath(const std::filesystem::path& path, std::string& error) {
+    std::error_code ec;
+    const std::filesystem::path folder =
+        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    if (!std::filesystem::is_directory(folder, ec)) {
+        error = "cannot write the screenshot '" + path.string() + "': the folder '" +
+                folder.string() + "' does not exist";
+        return false;
+    }
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "cannot write the screenshot '" + path.string() + "': it is a folder";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+double GameApp::MillisecondsSinceStart() const {
+    return MillisecondsBetween(_started, Clock::now());
+}
 
 int GameApp::Run(const RunOptions& options) {
     if (options.seed) {
@@ -19,14 +56,63 @@ int GameApp::Run(const RunOptions& options) {
         engine::Guid::SetDeterministicSeed(*options.seed);
         engine::Random::Shared().Seed(static_cast<uint32_t>(*options.seed));
     }
-    if (!options.headless) {
-        _out << "carfactory: this build has no window yet; running headless\n";
+    const bool screenshot = !options.screenshotPath.empty();
+    const bool windowed = !options.headless && !screenshot;
+    const bool sized = options.width > 0 && options.height > 0;
+    const int width = sized ? options.width : engine::WindowOptions::DEFAULT_WIDTH;
+    const int height = sized ? options.height : engine::WindowOptions::DEFAULT_HEIGHT;
+    if (screenshot) {
+        std::string error;
+        if (!CheckScreenshotPath(options.screenshotPath, error)) {
+            _err << "carfactory: " << error << "\n";
+            return EXIT_USAGE;
+        }
     }
     const std::filesystem::path scene = options.scenePath.empty()
                                             ? _assetsRoot / "scenes" / "game.json"
                                             : std::filesystem::path(options.scenePath);
 
+    // The window and renderer come first: without them a windowed or screenshot run cannot do
+    // its job, so it fails before loading anything. Declared before the engine so that they
+    // outlive it, and the renderer before the window so its GL objects go while the context is
+    // still there.
+    const Clock::time_point windowStarted = Clock::now();
+    engine::Window window;
+    engine::Renderer renderer;
+    Clock::time_point windowOpen = windowStarted;
+    if (windowed || screenshot) {
+        engine::WindowOptions windowOptions;
+        windowOptions.width = width;
+        windowOptions.height = height;
+        windowOptions.offscreen = screenshot;
+        std::string error;
+        if (!window.Open(windowOptions, error)) {
+            _err << "carfactory: " << error << "\n";
+            return EXIT_BAD_DATA;
+        }
+        windowOpen = Clock::now();
+        if (!renderer.Initialize(_assetsRoot, error)) {
+            _err << "carfactory: cannot draw: " << error << "\n";
+            return EXIT_BAD_DATA;
+        }
+    }
+    const Clock::time_point windowReady = Clock::now();
+    // The UI lays itself out for the screen it is on; tell it before the scene wakes up. A
+    // window's drawable may be larger than asked on a high-density display.
+    int screenWidth = width;
+    int screenHeight = height;
+    if (windowed) {
+        window.DrawableSize(screenWidth, screenHeight);
+    }
+    const bool setScreen = windowed || screenshot || sized;
+    if (setScreen) {
+        engine::Screen::SetSize(screenWidth, screenHeight);
+    }
+
     engine::Engine engine(_assetsRoot);
+    if (setScreen) {
+        engine.Ui().SetScreenSize(engine::Vec2(screenWidth, screenHeight));
+    }
     engine::RegisterEngineComponents(engine.Registry());
     game::RegisterGameComponents(engine.Registry());
     const engine::LoadResult loaded = engine.LoadScene(scene);
@@ -34,23 +120,81 @@ int GameApp::Run(const RunOptions& options) {
         _err << "carfactory: cannot load the scene: " << loaded.error << "\n";
         return EXIT_BAD_DATA;
     }
+    const Clock::time_point sceneReady = Clock::now();
+
+    if (windowed) {
+        engine::WindowRunLimits limits;
+        limits.frames = options.frames;
+        limits.seconds = options.seconds;
+        _out << "carfactory: playing scene \"" << engine.GetScene().Name()
+             << "\" (close the window or press Ctrl-C to stop)\n"
+             << std::flush;
+        const Clock::time_point started = Clock::now();
+        const int64_t frames = engine::WindowDriver(engine, window, renderer).Run(limits);
+        const double realSeconds = MillisecondsBetween(started, Clock::now()) / 1000.0;
+        char summary[256];
+        std::snprintf(summary, sizeof summary,
+                      "carfactory: drew %lld frames of scene \"%s\" in %.3f s (%.1f per second)\n",
+                      static_cast<long long>(frames), engine.GetScene().Name().c_str(), realSeconds,
+                      realSeconds > 0.0 ? static_cast<double>(frames) / realSeconds : 0.0);
+        _out << summary;
+        return EXIT_OK;
+    }
 
     engine::HeadlessLimits limits;
     limits.frames = options.frames;
     limits.seconds = options.seconds;
     limits.frameTime = options.frameTime;
-    if (!limits.frames && !limits.seconds) {
+    if (screenshot) {
+        // The frame that shows time `at`; at least one frame, so that every object has started
+        // and the UI has been laid out.
+        const double at = options.screenshotAt.value_or(0.0);
+        limits.frames = std::max<int64_t>(1, std::llround(at / options.frameTime));
+        limits.seconds.reset();
+    } else if (!limits.frames && !limits.seconds) {
         _out << "carfactory: running scene \"" << engine.GetScene().Name()
              << "\" until interrupted (Ctrl-C)\n";
     }
-    const auto started = std::chrono::steady_clock::now();
+    const auto started = Clock::now();
     const int64_t frames = engine::HeadlessDriver(engine).Run(limits, [this, &limits](int64_t n) {
         _out << "carfactory: " << n << " frames, " << static_cast<double>(n) * limits.frameTime
              << " s of game time\n"
              << std::flush;
     });
-    const double realSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const Clock::time_point framesDone = Clock::now();
+    const double realSeconds = MillisecondsBetween(started, framesDone) / 1000.0;
+
+    if (screenshot) {
+        renderer.Render(engine.GetScene(), width, height);
+        std::vector<uint8_t> rgba;
+        renderer.ReadPixels(width, height, rgba);
+        const Clock::time_point drawn = Clock::now();
+        const double drawnAfter = MillisecondsSinceStart();
+        std::string error;
+        if (!engine::WritePng(options.screenshotPath, width, height, rgba, error)) {
+            _err << "carfactory: " << error << "\n";
+            return EXIT_BAD_DATA;
+        }
+        char summary[512];
+        std::snprintf(summary, sizeof summary,
+                      "carfactory: wrote %s (%dx%d), frame %lld at %.2f s of game time of "
+                      "scene \"%s\"\n",
+                      options.screenshotPath.c_str(), width, height, static_cast<long long>(frames),
+                      static_cast<double>(frames) * options.frameTime,
+                      engine.GetScene().Name().c_str());
+        _out << summary;
+        std::snprintf(summary, sizeof summary,
+                      "carfactory: frame drawn %.0f ms after start (window and GL context %.0f "
+                      "ms, renderer %.0f ms, scene %.0f ms, frames %.0f ms, drawing %.0f ms)\n",
+                      drawnAfter, MillisecondsBetween(windowStarted, windowOpen),
+                      MillisecondsBetween(windowOpen, windowReady),
+                      MillisecondsBetween(windowReady, sceneReady),
+                      MillisecondsBetween(sceneReady, framesDone),
+                      MillisecondsBetween(framesDone, drawn));
+        _out << summary;
+        return EXIT_OK;
+    }
+
     char summary[256];
     std::snprintf(summary, sizeof summary,
                   "carfactory: ran %lld frames (%.2f s of game time) of scene \"%s\" in %.3f s\n",

@@ -10,6 +10,7 @@
 
 namespace {
 
+// Stops the headless and the windowed loops alike.
 void OnInterrupt(int) {
     engine::HeadlessDriver::RequestStop();
 }
@@ -17,6 +18,8 @@ void OnInterrupt(int) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Made first so that its startup figures count from the start of the process.
+    app::GameApp game(CARFACTORY_ASSETS_DIR, std::cout, std::cerr);
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const app::ParseResult parsed = app::CommandLine::Parse(arguments);
     if (!parsed.Ok()) {
@@ -29,6 +32,5 @@ int main(int argc, char** argv) {
     }
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
-    app::GameApp game(CARFACTORY_ASSETS_DIR, std::cout, std::cerr);
     return game.Run(parsed.options);
 }

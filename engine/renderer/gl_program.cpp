@@ -44,7 +44,9 @@ GlProgram& GlProgram::operator=(GlProgram&& other) noexcept {
     return *this;
 }
 
-GlProgram::~GlProgram() { Release(); }
+GlProgram::~GlProgram() {
+    Release();
+}
 
 void GlProgram::Release() {
     if (_id != 0) {
@@ -86,6 +88,8 @@ bool GlProgram::Build(std::string_view name, std::string_view vertexSource,
     return true;
 }
 
-int GlProgram::Uniform(const char* name) const { return glGetUniformLocation(_id, name); }
+int GlProgram::Uniform(const char* name) const {
+    return glGetUniformLocation(_id, name);
+}
 
 }  // namespace engine

@@ -1,15 +1,549 @@
+// UiRenderer: walks the canvases of a scene, turns images, button looks and text into coloured
+// and textured quads in one reused vertex buffer, and draws them with alpha blending: world-space
+// canvases first (depth tested against the 3D view, facing the camera), then screen-space ones
+// over everything, lowest sorting order first.
 #include "engine/renderer/ui_renderer.h"
 
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <glm/gtc/matrix_transform.hpp>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/renderer/font_atlas.h"
+#include "engine/renderer/gl_program.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_node.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text_label.h"
+
 namespace engine {
+namespace {
 
-// Placeholder until the UI drawing lands: draws nothing.
-struct UiRenderer::Impl {};
+constexpr const char* FONT_FILE = "fonts/DejaVuSans.ttf";
 
-UiRenderer::UiRenderer() = default;
+// Button looks, multiplied into the colours of the button's node and everything below it.
+constexpr Vec4 PRESSED_TINT{0.7f, 0.7f, 0.7f, 1.0f};
+constexpr Vec4 NON_INTERACTABLE_TINT{0.6f, 0.6f, 0.6f, 0.5f};
+
+constexpr std::string_view VERTEX_SHADER = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_viewProjection;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = u_viewProjection * vec4(a_position, 1.0);
+}
+)";
+
+// A negative u marks a solid quad (an image): full coverage without sampling the atlas.
+constexpr std::string_view FRAGMENT_SHADER = R"(
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_atlas;
+out vec4 o_color;
+void main() {
+    float coverage = v_uv.x < 0.0 ? 1.0 : texture(u_atlas, v_uv).r;
+    o_color = vec4(v_color.rgb, v_color.w * coverage);
+}
+)";
+
+struct UiVertex {
+    float x, y, z;
+    float u, v;
+    uint8_t r, g, b, a;
+};
+static_assert(sizeof(UiVertex) == 24);
+
+constexpr Vec2 SOLID_UV{-1.0f, -1.0f};
+
+// The scaling of a subtree's rectangles by node scales about their pivots: p -> p * scale + offset.
+struct Affine2 {
+    Vec2 scale{1.0f};
+    Vec2 offset{0.0f};
+
+    Vec2 Apply(Vec2 p) const { return p * scale + offset; }
+    // This mapping after a scale by `factor` about `pivot`.
+    Affine2 ScaledAbout(Vec2 pivot, Vec2 factor) const {
+        return {scale * factor, (pivot - pivot * factor) * scale + offset};
+    }
+};
+
+// Where a canvas' 2D points (screen pixels, or canvas units for a world canvas) land in 3D.
+struct Placement {
+    Vec3 origin{0.0f};
+    Vec3 axisX{1.0f, 0.0f, 0.0f};
+    Vec3 axisY{0.0f, 1.0f, 0.0f};
+
+    Vec3 At(Vec2 p) const { return origin + axisX * p.x + axisY * p.y; }
+};
+
+uint8_t ToByte(float channel) {
+    return static_cast<uint8_t>(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+// The next codepoint of UTF-8 text; a malformed sequence gives one replacement per byte.
+uint32_t NextCodepoint(std::string_view text, size_t& i) {
+    const auto byte = [&](size_t at) { return static_cast<uint8_t>(text[at]); };
+    const uint8_t lead = byte(i);
+    if (lead < 0x80) {
+        ++i;
+        return lead;
+    }
+    size_t extra = 0;
+    uint32_t codepoint = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        extra = 1;
+        codepoint = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        extra = 2;
+        codepoint = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        extra = 3;
+        codepoint = lead & 0x07;
+    } else {
+        ++i;
+        return FontAtlas::REPLACEMENT;
+    }
+    if (i + extra >= text.size()) {
+        ++i;
+        return FontAtlas::REPLACEMENT;
+    }
+    for (size_t k = 1; k <= extra; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) {
+            ++i;
+            return FontAtlas::REPLACEMENT;
+        }
+        codepoint = (codepoint << 6) | (byte(i + k) & 0x3F);
+    }
+    i += extra + 1;
+    return codepoint;
+}
+
+// Outermost canvases by sorting order, lowest first; equal orders: the one enabled first.
+bool DrawsBelow(const Canvas* a, const Canvas* b) {
+    if (a->SortingOrder() != b->SortingOrder()) {
+        return a->SortingOrder() < b->SortingOrder();
+    }
+    return a->EnableSequence() < b->EnableSequence();
+}
+
+// Insertion sort: stable, in place (std::stable_sort may allocate), quick on a few canvases.
+template <class Less>
+void SortInPlace(std::vector<Canvas*>& canvases, Less less) {
+    for (size_t i = 1; i < canvases.size(); ++i) {
+        for (size_t j = i; j > 0 && less(canvases[j], canvases[j - 1]); --j) {
+            std::swap(canvases[j], canvases[j - 1]);
+        }
+    }
+}
+
+}  // namespace
+
+struct UiRenderer::Impl {
+    FontAtlas font;
+    GlProgram program;
+    int viewProjectionLocation = -1;
+    int atlasLocation = -1;
+    GLuint vertexArray = 0;
+    GLuint vertexBuffer = 0;
+    GLuint atlasTexture = 0;
+    size_t bufferCapacity = 0;  // vertices the GL buffer holds
+    bool ready = false;
+    bool warnedNotReady = false;
+
+    std::vector<UiVertex> vertices;
+    std::vector<Canvas*> screenCanvases;
+    std::vector<Canvas*> worldCanvases;
+    int drawnElements = 0;
+
+    // State of the canvas being drawn.
+    Placement placement;
+    bool screenSpace = true;
+    // Text pixels per font-size unit: the canvas' scale factor on screen, 1 in the world.
+    float textScale = 1.0f;
+
+    ~Impl() { ReleaseGl(); }
+
+    void ReleaseGl() {
+        if (vertexBuffer != 0) {
+            glDeleteBuffers(1, &vertexBuffer);
+        }
+        if (vertexArray != 0) {
+            glDeleteVertexArrays(1, &vertexArray);
+        }
+        if (atlasTexture != 0) {
+            glDeleteTextures(1, &atlasTexture);
+        }
+        vertexBuffer = vertexArray = atlasTexture = 0;
+        bufferCapacity = 0;
+        ready = false;
+    }
+
+    bool CreateGl(std::string& error) {
+        if (!program.Build("ui", VERTEX_SHADER, FRAGMENT_SHADER, error)) {
+            return false;
+        }
+        viewProjectionLocation = program.Uniform("u_viewProjection");
+        atlasLocation = program.Uniform("u_atlas");
+
+        glGenVertexArrays(1, &vertexArray);
+        glGenBuffers(1, &vertexBuffer);
+        glBindVertexArray(vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+        constexpr auto STRIDE = static_cast<GLsizei>(sizeof(UiVertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, STRIDE,
+                              reinterpret_cast<const void*>(offsetof(UiVertex, x)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, STRIDE,
+                              reinterpret_cast<const void*>(offsetof(UiVertex, u)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, STRIDE,
+                              reinterpret_cast<const void*>(offsetof(UiVertex, r)));
+        glBindVertexArray(0);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+
+        // Without a font the atlas is one empty texel: images still draw, text does not.
+        const uint8_t blank = 0;
+        const bool hasFont = font.IsLoaded();
+        const int width = hasFont ? font.Width() : 1;
+        const int height = hasFont ? font.Height() : 1;
+        glGenTextures(1, &atlasTexture);
+        glBindTexture(GL_TEXTURE_2D, atlasTexture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     hasFont ? font.Pixels().data() : &blank);
+        // Mipmaps keep text baked at 64 px readable when it is drawn a fraction of that size.
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        font.ReleasePixels();
+        ready = true;
+        return true;
+    }
+
+    // --- gathering canvases ---
+
+    void Collect(const SceneNode& node) {
+        if (!node.ActiveInHierarchy() || node.IsBeingDestroyed()) {
+            return;
+        }
+        if (Canvas* canvas = node.GetComponent<Canvas>()) {
+            // Everything below a canvas belongs to it (nested canvases included).
+            if (canvas->IsActiveAndEnabled() && !canvas->IsNested()) {
+                (canvas->IsScreenSpace() ? screenCanvases : worldCanvases).push_back(canvas);
+            }
+            return;
+        }
+        for (size_t i = 0; i < node.ChildCount(); ++i) {
+            Collect(node.Child(i));
+        }
+    }
+
+    // --- quads ---
+
+    void EmitQuad(const Affine2& affine, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax,
+                  const Vec4& color) {
+        const uint8_t r = ToByte(color.x);
+        const uint8_t g = ToByte(color.y);
+        const uint8_t b = ToByte(color.z);
+        const uint8_t a = ToByte(color.w);
+        auto corner = [&](Vec2 p, Vec2 uv) {
+            const Vec3 at = placement.At(affine.Apply(p));
+            return UiVertex{at.x, at.y, at.z, uv.x, uv.y, r, g, b, a};
+        };
+        const UiVertex lowerLeft = corner(min, uvMin);
+        const UiVertex lowerRight = corner({max.x, min.y}, {uvMax.x, uvMin.y});
+        const UiVertex upperRight = corner(max, uvMax);
+        const UiVertex upperLeft = corner({min.x, max.y}, {uvMin.x, uvMax.y});
+        vertices.push_back(lowerLeft);
+        vertices.push_back(lowerRight);
+        vertices.push_back(upperRight);
+        vertices.push_back(upperRight);
+        vertices.push_back(upperLeft);
+        vertices.push_back(lowerLeft);
+    }
+
+    // Width of one line of text (baked pixels), up to the next '\n' or the end.
+    float LineWidth(std::string_view text, size_t i) const {
+        float width = 0.0f;
+        uint32_t previous = 0;
+        while (i < text.size() && text[i] != '\n') {
+            const uint32_t codepoint = NextCodepoint(text, i);
+            if (codepoint < 0x20) {
+                continue;
+            }
+            width += font.Kerning(previous, codepoint) + font.GlyphFor(codepoint).advance;
+            previous = codepoint;
+        }
+        return width;
+    }
+
+    // The label's text inside `rect`, aligned, one line per '\n' (no wrapping). Returns whether
+    // any glyph was drawn.
+    bool EmitText(const Affine2& affine, const TextLabel& label, const UiRect& rect,
+                  const Vec4& color) {
+        const std::string_view text = label.Text();
+        if (text.empty() || !font.IsLoaded()) {
+            return false;
+        }
+        const float scale = label.FontSize() * textScale / FontAtlas::BAKED_PIXEL_HEIGHT;
+        const float lineHeight = (font.Ascent() - font.Descent() + font.LineGap()) * scale;
+        const size_t lineCount =
+            1 + static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+        const float blockHeight = static_cast<float>(lineCount - 1) * lineHeight +
+                                  (font.Ascent() - font.Descent()) * scale;
+        const Vec2 fraction = AlignmentFraction(label.Alignment());
+        const Vec2 size = rect.Size();
+        const float top = rect.min.y + (size.y - blockHeight) * fraction.y + blockHeight;
+        float baseline = top - font.Ascent() * scale;
+
+        bool drewGlyph = false;
+        size_t i = 0;
+        while (true) {
+            const float width = LineWidth(text, i) * scale;
+            float pen = rect.min.x + (size.x - width) * fraction.x;
+            uint32_t previous = 0;
+            while (i < text.size() && text[i] != '\n') {
+                const uint32_t codepoint = NextCodepoint(text, i);
+                if (codepoint < 0x20) {
+                    continue;
+                }
+                pen += font.Kerning(previous, codepoint) * scale;
+                const FontAtlas::Glyph& glyph = font.GlyphFor(codepoint);
+                if (!glyph.empty) {
+                    const Vec2 origin{pen, baseline};
+                    EmitQuad(affine, origin + glyph.quadMin * scale, origin + glyph.quadMax * scale,
+                             glyph.uvMin, glyph.uvMax, color);
+                    drewGlyph = true;
+                }
+                pen += glyph.advance * scale;
+                previous = codepoint;
+            }
+            if (i >= text.size()) {
+                break;
+            }
+            ++i;  // the '\n'
+            baseline -= lineHeight;
+        }
+        return drewGlyph;
+    }
+
+    // --- the hierarchy ---
+
+    void DrawNode(const SceneNode& node, Affine2 affine, Vec4 tint, bool isCanvasRoot) {
+        if (!node.ActiveInHierarchy() || node.IsBeingDestroyed()) {
+            return;
+        }
+        const RectTransform* rectTransform = node.GetComponent<RectTransform>();
+        UiRect rect;
+        if (rectTransform != nullptr) {
+            rect = screenSpace ? rectTransform->ScreenRect() : rectTransform->Rect();
+            // The canvas root's own scale is the screen (or the world placement); below it, a
+            // node's scale shrinks or grows its subtree about its pivot (a pressed button, a pop).
+            const Vec3 nodeScale = node.LocalScale();
+            if (!isCanvasRoot && (nodeScale.x != 1.0f || nodeScale.y != 1.0f)) {
+                const Vec2 pivot = rect.min + rectTransform->Pivot() * rect.Size();
+                affine = affine.ScaledAbout(pivot, {nodeScale.x, nodeScale.y});
+            }
+        }
+        if (const Button* button = node.GetComponent<Button>();
+            button != nullptr && button->IsActiveAndEnabled()) {
+            if (!button->Interactable()) {
+                tint *= NON_INTERACTABLE_TINT;
+            } else if (button->IsPressed()) {
+                tint *= PRESSED_TINT;
+            }
+        }
+        if (rectTransform != nullptr) {
+            for (size_t i = 0; i < node.ComponentCount(); ++i) {
+                const Component& component = node.ComponentAt(i);
+                if (!component.IsActiveAndEnabled()) {
+                    continue;
+                }
+                if (const auto* image = dynamic_cast<const Image*>(&component)) {
+                    const Vec4 color = image->Color() * tint;
+                    if (color.w > 0.0f) {
+                        // Sprites are not drawn yet: an image is its colour over its rectangle.
+                        EmitQuad(affine, rect.min, rect.max, SOLID_UV, SOLID_UV, color);
+                        ++drawnElements;
+                    }
+                } else if (const auto* label = dynamic_cast<const TextLabel*>(&component)) {
+                    const Vec4 color = label->Color() * tint;
+                    if (color.w > 0.0f && EmitText(affine, *label, rect, color)) {
+                        ++drawnElements;
+                    }
+                }
+            }
+        }
+        for (size_t i = 0; i < node.ChildCount(); ++i) {
+            DrawNode(node.Child(i), affine, tint, false);
+        }
+    }
+
+    void EmitCanvas(const Canvas& canvas) { DrawNode(canvas.Node(), Affine2{}, Vec4(1.0f), true); }
+
+    void Upload() {
+        const size_t count = vertices.size();
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+        if (count > bufferCapacity) {
+            bufferCapacity = std::max({count, bufferCapacity * 2, size_t{1024}});
+            glBufferData(GL_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(bufferCapacity * sizeof(UiVertex)), nullptr,
+                         GL_DYNAMIC_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * sizeof(UiVertex)),
+                        vertices.data());
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+    }
+};
+
+UiRenderer::UiRenderer() : _impl(std::make_unique<Impl>()) {}
 UiRenderer::~UiRenderer() = default;
 
-bool UiRenderer::Initialize(const std::filesystem::path&, std::string&) { return true; }
+bool UiRenderer::Initialize(const std::filesystem::path& assetsRoot, std::string& error) {
+    Impl& impl = *_impl;
+    impl.ReleaseGl();
+    impl.warnedNotReady = false;
+    std::string fontError;
+    const bool fontLoaded = impl.font.Load(assetsRoot / FONT_FILE, fontError);
+    if (!impl.CreateGl(error)) {
+        impl.ReleaseGl();
+        return false;
+    }
+    if (!fontLoaded) {
+        // Images and buttons still draw; labels stay blank until a good font is installed.
+        error = "UI text is off: " + fontError;
+        return false;
+    }
+    return true;
+}
 
-int UiRenderer::Draw(const Scene&, int, int, const Mat4&, Vec3) { return 0; }
+int UiRenderer::Draw(const Scene& scene, int width, int height, const Mat4& viewProjection,
+                     Vec3 cameraPosition) {
+    Impl& impl = *_impl;
+    if (!impl.ready) {
+        if (!impl.warnedNotReady) {
+            impl.warnedNotReady = true;
+            Log::Warning("UiRenderer: Draw before a successful Initialize; the UI is not drawn");
+        }
+        return 0;
+    }
+    if (width <= 0 || height <= 0) {
+        return 0;
+    }
+    impl.vertices.clear();
+    impl.screenCanvases.clear();
+    impl.worldCanvases.clear();
+    impl.drawnElements = 0;
+    for (size_t i = 0; i < scene.RootCount(); ++i) {
+        impl.Collect(scene.Root(i));
+    }
+
+    // World canvases far to near, so that nearer ones blend over farther ones.
+    auto distance = [&](const Canvas* canvas) {
+        const Vec3 offset = canvas->Node().Position() - cameraPosition;
+        return glm::dot(offset, offset);
+    };
+    SortInPlace(impl.worldCanvases, [&](const Canvas* a, const Canvas* b) {
+        const float da = distance(a);
+        const float db = distance(b);
+        return da != db ? da > db : DrawsBelow(a, b);
+    });
+    SortInPlace(impl.screenCanvases, DrawsBelow);
+
+    // Billboards face the camera: their axes are the screen's right and up in the world, read
+    // from the view-projection's first two rows (the camera's right and up, scaled).
+    Vec3 right{viewProjection[0][0], viewProjection[1][0], viewProjection[2][0]};
+    Vec3 up{viewProjection[0][1], viewProjection[1][1], viewProjection[2][1]};
+    right = glm::length(right) > 1e-8f ? glm::normalize(right) : VEC3_RIGHT;
+    up -= right * glm::dot(up, right);
+    up = glm::length(up) > 1e-8f ? glm::normalize(up) : VEC3_UP;
+
+    impl.screenSpace = false;
+    impl.textScale = 1.0f;
+    for (const Canvas* canvas : impl.worldCanvases) {
+        const SceneNode& node = canvas->Node();
+        const Vec3 scale = node.LossyScale();
+        impl.placement = Placement{node.Position(), right * scale.x, up * scale.y};
+        impl.EmitCanvas(*canvas);
+    }
+    const size_t worldVertices = impl.vertices.size();
+
+    impl.screenSpace = true;
+    impl.placement = Placement{};
+    for (const Canvas* canvas : impl.screenCanvases) {
+        // Rectangles are already in pixels; text sizes are in canvas units.
+        impl.textScale = canvas->LastScaleFactor();
+        impl.EmitCanvas(*canvas);
+    }
+    const size_t screenVertices = impl.vertices.size() - worldVertices;
+    if (impl.vertices.empty()) {
+        return impl.drawnElements;
+    }
+    impl.Upload();
+
+    // Put back what the 3D passes had set, so that drawing order between passes does not matter.
+    const GLboolean blendWas = glIsEnabled(GL_BLEND);
+    const GLboolean depthTestWas = glIsEnabled(GL_DEPTH_TEST);
+    const GLboolean cullWas = glIsEnabled(GL_CULL_FACE);
+    GLboolean depthMaskWas = GL_TRUE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMaskWas);
+
+    glViewport(0, 0, width, height);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glUseProgram(impl.program.Id());
+    glUniform1i(impl.atlasLocation, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, impl.atlasTexture);
+    glBindVertexArray(impl.vertexArray);
+    if (worldVertices > 0) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glUniformMatrix4fv(impl.viewProjectionLocation, 1, GL_FALSE, &viewProjection[0][0]);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(worldVertices));
+    }
+    if (screenVertices > 0) {
+        glDisable(GL_DEPTH_TEST);
+        const Mat4 pixels = glm::ortho(0.0f, static_cast<float>(width), 0.0f,
+                                       static_cast<float>(height), -1.0f, 1.0f);
+        glUniformMatrix4fv(impl.viewProjectionLocation, 1, GL_FALSE, &pixels[0][0]);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(worldVertices),
+                     static_cast<GLsizei>(screenVertices));
+    }
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glUseProgram(0);
+    glDepthMask(depthMaskWas);
+    const auto restore = [](GLenum capability, GLboolean was) {
+        if (was == GL_TRUE) {
+            glEnable(capability);
+        } else {
+            glDisable(capability);
+        }
+    };
+    restore(GL_BLEND, blendWas);
+    restore(GL_DEPTH_TEST, depthTestWas);
+    restore(GL_CULL_FACE, cullWas);
+    return impl.drawnElements;
+}
 
 }  // namespace engine

@@ -22,10 +22,19 @@ public:
     UiRenderer& operator=(const UiRenderer&) = delete;
     ~UiRenderer();
 
+    // Bakes assetsRoot/fonts/DejaVuSans.ttf (every label uses it, whatever its font name) and
+    // makes the GL objects; needs a current context. False with `error` naming the problem: a
+    // font that cannot be used still leaves images and buttons drawing (labels stay blank); a
+    // shader failure leaves Draw drawing nothing. May be called again (it starts over).
     bool Initialize(const std::filesystem::path& assetsRoot, std::string& error);
 
-    // `viewProjection` and `cameraPosition` place world-space canvases; screen-space canvases use
-    // the viewport (pixels, origin bottom-left). Returns the number of elements drawn.
+    // Called once per frame after the 3D passes, with the UiSystem's layout of this frame done.
+    // `viewProjection` and `cameraPosition` place world-space canvases (drawn first, facing the
+    // camera, depth tested without depth writes, far ones first); screen-space canvases (overlay
+    // and camera mode alike) follow over everything, lowest sorting order first, in pixels with
+    // origin bottom-left. Blending, depth test, culling and depth writes are put back as found.
+    // Returns the number of elements drawn (images, and labels with visible glyphs). Allocates
+    // nothing once its buffers have grown to the frame's size.
     int Draw(const Scene& scene, int width, int height, const Mat4& viewProjection,
              Vec3 cameraPosition);
 

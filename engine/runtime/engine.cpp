@@ -51,6 +51,12 @@ Scene& Engine::ResetScene(std::string name, int buildIndex) {
 }
 
 LoadResult Engine::LoadScene(const std::filesystem::path& file) {
+    if (!_materialsLoaded) {
+        // Renderers look their materials up when they wake, so the authored materials must be
+        // known before the first scene's objects exist.
+        _materials.LoadFolder();
+        _materialsLoaded = true;
+    }
     ResetScene(_scene->Name(), _scene->BuildIndex());
     SceneLoader loader(_registry, _templates);
     LoadResult result = loader.LoadScene(file, *_scene);

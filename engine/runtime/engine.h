@@ -59,7 +59,8 @@ public:
     MaterialLibrary& Materials() { return _materials; }
     SocialSdk& Social() { return _social; }
 
-    // Loads a scene file: empties the live scene (ResetScene), adds the file's objects and
+    // Loads a scene file: the first load also reads the material files of assets/materials/;
+    // then it empties the live scene (ResetScene), adds the file's objects and
     // raises OnSceneLoaded. On a fault nothing of the file is added and the error names the file,
     // the JSON path and what is wrong; OnSceneLoaded is not raised then.
     LoadResult LoadScene(const std::filesystem::path& file);
@@ -89,6 +90,7 @@ private:
     TemplateLibrary _templates;
     std::unique_ptr<Scene> _scene;
     FrameLoop _loop;
+    bool _materialsLoaded = false;
 };
 
 }  // namespace engine

@@ -24,6 +24,24 @@ TEST(CommandLineTest, UnderstandsEveryOption) {
     EXPECT_TRUE(CommandLine::Parse({"--help"}).options.showHelp);
 }
 
+TEST(CommandLineTest, UnderstandsAScreenshotRun) {
+    const app::ParseResult parsed = CommandLine::Parse(
+        {"--headless", "--screenshot", "out.png", "--at=2.5", "--size", "1080x1920"});
+    ASSERT_TRUE(parsed.Ok()) << parsed.error;
+    EXPECT_EQ(parsed.options.screenshotPath, "out.png");
+    EXPECT_EQ(parsed.options.screenshotAt, 2.5);
+    EXPECT_EQ(parsed.options.width, 1080);
+    EXPECT_EQ(parsed.options.height, 1920);
+    // A screenshot needs no --headless (it is drawn offscreen either way), and the largest size
+    // is accepted.
+    const app::ParseResult windowless =
+        CommandLine::Parse({"--screenshot", "a.png", "--size", "4096X1"});
+    ASSERT_TRUE(windowless.Ok()) << windowless.error;
+    EXPECT_FALSE(windowless.options.headless);
+    EXPECT_EQ(windowless.options.width, 4096);
+    EXPECT_EQ(windowless.options.height, 1);
+}
+
 TEST(CommandLineTest, RejectsWhatItCannotUnderstandWithAClearMessage) {
     struct Case {
         std::vector<std::string> arguments;
@@ -40,6 +58,19 @@ TEST(CommandLineTest, RejectsWhatItCannotUnderstandWithAClearMessage) {
         {{"--seed", "1.5"}, "--seed needs a whole number"},
         {{"--frames", "1", "--seconds", "1"}, "not both"},
         {{"--headless=yes"}, "takes no value"},
+        {{"--screenshot"}, "--screenshot needs the path"},
+        {{"--screenshot", ""}, "--screenshot needs the path"},
+        {{"--screenshot="}, "--screenshot needs the path"},
+        {{"--screenshot", "a.png", "--at", "-1"}, "--at needs a number of seconds"},
+        {{"--screenshot", "a.png", "--at", "later"}, "got 'later'"},
+        {{"--at", "1"}, "--at needs --screenshot"},
+        {{"--screenshot", "a.png", "--frames", "3"}, "give no --frames or --seconds"},
+        {{"--size", "540"}, "--size needs WIDTHxHEIGHT"},
+        {{"--size", "0x960"}, "got '0x960'"},
+        {{"--size", "540x-960"}, "--size needs WIDTHxHEIGHT"},
+        {{"--size", "4097x10"}, "each 1 to 4096"},
+        {{"--size", "x"}, "--size needs WIDTHxHEIGHT"},
+        {{"--size", "12x34x5"}, "--size needs WIDTHxHEIGHT"},
     };
     for (const Case& c : cases) {
         const app::ParseResult parsed = CommandLine::Parse(c.arguments);

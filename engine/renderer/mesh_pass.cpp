@@ -1,0 +1,311 @@
+// MeshPass: the lit, fogged mesh shader and the planar ground shadows.
+#include "engine/renderer/mesh_pass.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <string_view>
+
+#include "engine/render/material.h"
+#include "engine/renderer/mesh_cache.h"
+
+namespace engine {
+namespace {
+
+constexpr std::string_view MESH_VERTEX_SHADER = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+uniform mat4 u_viewProjection;
+uniform mat4 u_model;
+uniform mat3 u_normalMatrix;
+out vec3 v_world;
+out vec3 v_normal;
+void main() {
+    vec4 world = u_model * vec4(a_position, 1.0);
+    v_world = world.xyz;
+    v_normal = u_normalMatrix * a_normal;
+    gl_Position = u_viewProjection * world;
+}
+)";
+
+// Flat shading takes the triangle's own normal from the screen-space derivatives of the world
+// position, so flat and smooth materials share one vertex buffer. The derivative cross product's
+// sign depends on the handedness of the screen, so it is turned to face the camera (back faces
+// are culled, so every drawn face does). The light fills the part that ambient light leaves, so
+// a fully lit face shows the material's own colour instead of saturating.
+constexpr std::string_view MESH_FRAGMENT_SHADER = R"(
+in vec3 v_world;
+in vec3 v_normal;
+uniform vec4 u_color;
+uniform vec3 u_emission;
+uniform int u_flat;
+uniform vec3 u_towardsLight;
+uniform vec3 u_lightColor;
+uniform float u_ambient;
+uniform vec3 u_cameraPosition;
+uniform vec4 u_fogColor;
+uniform vec2 u_fogRange;  // start, 1 / (end - start)
+out vec4 o_color;
+void main() {
+    vec3 toCamera = u_cameraPosition - v_world;
+    vec3 normal;
+    if (u_flat != 0) {
+        normal = normalize(cross(dFdx(v_world), dFdy(v_world)));
+        if (dot(normal, toCamera) < 0.0) {
+            normal = -normal;
+        }
+    } else {
+        normal = normalize(v_normal);
+    }
+    float diffuse = max(dot(normal, u_towardsLight), 0.0);
+    vec3 light = vec3(u_ambient) + (1.0 - u_ambient) * diffuse * u_lightColor;
+    vec3 color = u_color.rgb * light + u_emission;
+    float fog = clamp((length(toCamera) - u_fogRange.x) * u_fogRange.y, 0.0, 1.0);
+    o_color = vec4(mix(color, u_fogColor.rgb, fog), u_color.a);
+}
+)";
+
+// Each world vertex slides along the light onto y = 0; vertices already below the ground stay
+// where they are on it. The shadow fades with the fog so far shadows do not float in the haze.
+constexpr std::string_view SHADOW_VERTEX_SHADER = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 2) in mat4 a_model;  // per caster, slots 2 to 5
+uniform mat4 u_viewProjection;
+uniform vec3 u_lightDirection;  // the way the light travels, y < 0
+out vec3 v_world;
+void main() {
+    vec4 world = a_model * vec4(a_position, 1.0);
+    float height = max(world.y, 0.0);
+    vec3 onGround = vec3(world.x, 0.0, world.z) - u_lightDirection * (height / u_lightDirection.y);
+    onGround.y = 0.0;
+    v_world = onGround;
+    gl_Position = u_viewProjection * vec4(onGround, 1.0);
+}
+)";
+
+constexpr std::string_view SHADOW_FRAGMENT_SHADER = R"(
+in vec3 v_world;
+uniform vec4 u_color;
+uniform vec3 u_cameraPosition;
+uniform vec2 u_fogRange;
+out vec4 o_color;
+void main() {
+    float fog = clamp((distance(v_world, u_cameraPosition) - u_fogRange.x) * u_fogRange.y,
+                      0.0, 1.0);
+    o_color = vec4(u_color.rgb, u_color.a * (1.0 - fog));
+}
+)";
+
+// The four columns of a caster's transform, one attribute slot each.
+constexpr GLuint MODEL_SLOT = 2;
+constexpr int FLOATS_PER_TRANSFORM = 16;
+
+Vec2 FogRange(const MeshPass::View& view) {
+    const float span = std::max(view.fogEnd - view.fogStart, 1e-3f);
+    return {view.fogStart, 1.0f / span};
+}
+
+}  // namespace
+
+MeshPass::~MeshPass() {
+    if (_instanceBuffer != 0) {
+        glDeleteBuffers(1, &_instanceBuffer);
+    }
+}
+
+bool MeshPass::Initialize(std::string& error) {
+    if (!_meshProgram.Build("meshes", MESH_VERTEX_SHADER, MESH_FRAGMENT_SHADER, error) ||
+        !_shadowProgram.Build("shadows", SHADOW_VERTEX_SHADER, SHADOW_FRAGMENT_SHADER, error)) {
+        return false;
+    }
+    _mesh.viewProjection = _meshProgram.Uniform("u_viewProjection");
+    _mesh.model = _meshProgram.Uniform("u_model");
+    _mesh.normalMatrix = _meshProgram.Uniform("u_normalMatrix");
+    _mesh.color = _meshProgram.Uniform("u_color");
+    _mesh.emission = _meshProgram.Uniform("u_emission");
+    _mesh.flat = _meshProgram.Uniform("u_flat");
+    _mesh.towardsLight = _meshProgram.Uniform("u_towardsLight");
+    _mesh.lightColor = _meshProgram.Uniform("u_lightColor");
+    _mesh.ambient = _meshProgram.Uniform("u_ambient");
+    _mesh.cameraPosition = _meshProgram.Uniform("u_cameraPosition");
+    _mesh.fogColor = _meshProgram.Uniform("u_fogColor");
+    _mesh.fogRange = _meshProgram.Uniform("u_fogRange");
+    _shadow.viewProjection = _shadowProgram.Uniform("u_viewProjection");
+    _shadow.lightDirection = _shadowProgram.Uniform("u_lightDirection");
+    _shadow.color = _shadowProgram.Uniform("u_color");
+    _shadow.cameraPosition = _shadowProgram.Uniform("u_cameraPosition");
+    _shadow.fogRange = _shadowProgram.Uniform("u_fogRange");
+    if (_instanceBuffer == 0) {
+        glGenBuffers(1, &_instanceBuffer);
+    }
+    return true;
+}
+
+int MeshPass::DrawMeshes(const std::vector<Item>& items, const std::vector<int>& indices,
+                         const View& view, bool translucent) {
+    if (!_meshProgram.IsValid() || indices.empty()) {
+        return 0;
+    }
+    glUseProgram(_meshProgram.Id());
+    glUniformMatrix4fv(_mesh.viewProjection, 1, GL_FALSE, &view.viewProjection[0][0]);
+    glUniform3fv(_mesh.towardsLight, 1, &view.towardsLight[0]);
+    glUniform3fv(_mesh.lightColor, 1, &view.lightColor[0]);
+    glUniform1f(_mesh.ambient, view.ambient);
+    glUniform3fv(_mesh.cameraPosition, 1, &view.cameraPosition[0]);
+    glUniform4fv(_mesh.fogColor, 1, &view.fogColor[0]);
+    const Vec2 fogRange = FogRange(view);
+    glUniform2f(_mesh.fogRange, fogRange.x, fogRange.y);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    if (translucent) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+
+    int calls = 0;
+    bool mirrored = false;
+    // A triangle faces where cross(b - a, c - a) points; with +x right, +y up and +z into the
+    // screen that winding is clockwise on screen.
+    glFrontFace(GL_CW);
+    for (int index : indices) {
+        const Item& item = items[static_cast<size_t>(index)];
+        if (item.mirrored != mirrored) {
+            mirrored = item.mirrored;
+            glFrontFace(mirrored ? GL_CCW : GL_CW);
+        }
+        const Material& material = *item.material;
+        const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(item.localToWorld));
+        glUniformMatrix4fv(_mesh.model, 1, GL_FALSE, &item.localToWorld[0][0]);
+        glUniformMatrix3fv(_mesh.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
+        glUniform4fv(_mesh.color, 1, &material.color[0]);
+        glUniform3fv(_mesh.emission, 1, &material.emission[0]);
+        glUniform1i(_mesh.flat, material.shading == MaterialShading::Flat ? 1 : 0);
+        glBindVertexArray(item.mesh->vertexArray);
+        glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++calls;
+    }
+    glFrontFace(GL_CW);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    return calls;
+}
+
+int MeshPass::DrawShadows(const std::vector<Item>& items, const View& view, Vec3 lightDirection) {
+    if (!_shadowProgram.IsValid()) {
+        return 0;
+    }
+    // Group the casters by mesh and stream their transforms in that order.
+    _casters.clear();
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i].castShadows && items[i].shadowInView) {
+            _casters.push_back(static_cast<int>(i));
+        }
+    }
+    if (_casters.empty()) {
+        return 0;
+    }
+    std::sort(_casters.begin(), _casters.end(), [&items](int a, int b) {
+        const Item& left = items[static_cast<size_t>(a)];
+        const Item& right = items[static_cast<size_t>(b)];
+        return left.mirrored != right.mirrored ? right.mirrored : left.mesh < right.mesh;
+    });
+    const size_t floats = _casters.size() * FLOATS_PER_TRANSFORM;
+    if (_casterTransforms.size() < floats) {
+        _casterTransforms.resize(floats);
+    }
+    for (size_t i = 0; i < _casters.size(); ++i) {
+        const Mat4& m = items[static_cast<size_t>(_casters[i])].localToWorld;
+        std::copy(
+            &m[0][0], &m[0][0] + FLOATS_PER_TRANSFORM,
+            _casterTransforms.begin() + static_cast<std::ptrdiff_t>(i * FLOATS_PER_TRANSFORM));
+    }
+    glUseProgram(_shadowProgram.Id());
+    glUniformMatrix4fv(_shadow.viewProjection, 1, GL_FALSE, &view.viewProjection[0][0]);
+    glUniform3fv(_shadow.lightDirection, 1, &lightDirection[0]);
+    glUniform4f(_shadow.color, 0.0f, 0.0f, 0.0f, SHADOW_OPACITY);
+    glUniform3fv(_shadow.cameraPosition, 1, &view.cameraPosition[0]);
+    const Vec2 fogRange = FogRange(view);
+    glUniform2f(_shadow.fogRange, fogRange.x, fogRange.y);
+
+    // Depth tested against the ground (pulled slightly towards the camera so it wins over the
+    // plane it lies on) but not written; the stencil marks shadowed pixels so a pixel under two
+    // casters, or under two faces of one caster, is darkened once. Squashed onto the ground and
+    // seen from above, the faces that face the light keep their winding and the others turn
+    // over; those others lie under the first ones, so culling them halves the work.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-2.0f, -4.0f);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_EQUAL, 0, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    if (_casters.size() > _instanceCapacity) {
+        _instanceCapacity = std::max(_casters.size(), _instanceCapacity * 2);
+        glBufferData(
+            GL_ARRAY_BUFFER,
+            static_cast<GLsizeiptr>(_instanceCapacity * FLOATS_PER_TRANSFORM * sizeof(float)),
+            nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(floats * sizeof(float)),
+                    _casterTransforms.data());
+
+    int calls = 0;
+    for (size_t first = 0; first < _casters.size();) {
+        const Item& lead = items[static_cast<size_t>(_casters[first])];
+        const GpuMesh* mesh = lead.mesh;
+        size_t end = first + 1;
+        while (end < _casters.size() && items[static_cast<size_t>(_casters[end])].mesh == mesh &&
+               items[static_cast<size_t>(_casters[end])].mirrored == lead.mirrored) {
+            ++end;
+        }
+        glFrontFace(lead.mirrored ? GL_CCW : GL_CW);
+        // The mesh's vertex array borrows the transform slots for this draw only, so the lit
+        // pass (which has no such attributes) never sees them.
+        glBindVertexArray(mesh->vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+        for (GLuint column = 0; column < 4; ++column) {
+            const size_t offset = (first * FLOATS_PER_TRANSFORM + column * 4) * sizeof(float);
+            glEnableVertexAttribArray(MODEL_SLOT + column);
+            glVertexAttribPointer(MODEL_SLOT + column, 4, GL_FLOAT, GL_FALSE,
+                                  FLOATS_PER_TRANSFORM * sizeof(float),
+                                  reinterpret_cast<const void*>(offset));
+            glVertexAttribDivisor(MODEL_SLOT + column, 1);
+        }
+        glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(end - first));
+        for (GLuint column = 0; column < 4; ++column) {
+            glVertexAttribDivisor(MODEL_SLOT + column, 0);
+            glDisableVertexAttribArray(MODEL_SLOT + column);
+        }
+        ++calls;
+        first = end;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glFrontFace(GL_CW);
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    return calls;
+}
+
+}  // namespace engine

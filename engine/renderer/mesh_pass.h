@@ -1,0 +1,103 @@
+// Draws the meshes gathered for a frame: lit by one directional light and ambient light, flat or
+// smooth as each material says, with linear distance fog; and their planar shadows, each caster
+// squashed onto the ground plane y = 0 along the light and drawn dark and translucent, with the
+// stencil buffer (when the framebuffer has one) so overlapping shadows darken only once.
+//
+// Needs a current GL ES 3.0 context for Initialize, the draws and destruction.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/math/types.h"
+#include "engine/renderer/gl_program.h"
+
+namespace engine {
+
+struct GpuMesh;
+struct Material;
+
+class MeshPass {
+public:
+    // One mesh to draw this frame. The pointers stay valid for the frame (the cache and the
+    // renderer components own them).
+    struct Item {
+        const GpuMesh* mesh = nullptr;
+        const Material* material = nullptr;
+        Mat4 localToWorld{1.0f};
+        float distance = 0.0f;  // from the camera to the mesh's centre, world units
+        bool mirrored = false;  // the transform flips handedness (negative determinant)
+        bool castShadows = true;
+        bool inView = true;        // the mesh's bounds touch the view
+        bool shadowInView = true;  // its shadow on the ground touches the view
+    };
+
+    // Lighting and fog of the frame, in world space.
+    struct View {
+        Mat4 viewProjection{1.0f};
+        Vec3 cameraPosition{0.0f};
+        Vec3 towardsLight{0.0f, 1.0f, 0.0f};  // unit, towards where the light comes from
+        Vec3 lightColor{1.0f};
+        float ambient = 0.45f;
+        Vec4 fogColor{1.0f};
+        float fogStart = 0.0f;
+        float fogEnd = 1.0f;
+    };
+
+    // Shadow darkness: the ground keeps 1 - SHADOW_OPACITY of its colour under a shadow.
+    static constexpr float SHADOW_OPACITY = 0.38f;
+
+    MeshPass() = default;
+    MeshPass(const MeshPass&) = delete;
+    MeshPass& operator=(const MeshPass&) = delete;
+    ~MeshPass();
+
+    bool Initialize(std::string& error);
+
+    // Draws the items at `indices` (into `items`) that are in view; opaque draws write depth,
+    // translucent ones (material alpha below 1) blend without depth writes, in the order given.
+    // Returns the draw calls made.
+    int DrawMeshes(const std::vector<Item>& items, const std::vector<int>& indices,
+                   const View& view, bool translucent);
+
+    // Draws the shadows of the casters whose shadow is in view, along `lightDirection` (the way
+    // the light travels, pointing down). Call after the opaque meshes. Casters of one mesh go in
+    // one instanced draw call (their transforms streamed into a reused buffer). Returns the draw
+    // calls.
+    int DrawShadows(const std::vector<Item>& items, const View& view, Vec3 lightDirection);
+
+private:
+    struct MeshUniforms {
+        int viewProjection = -1;
+        int model = -1;
+        int normalMatrix = -1;
+        int color = -1;
+        int emission = -1;
+        int flat = -1;
+        int towardsLight = -1;
+        int lightColor = -1;
+        int ambient = -1;
+        int cameraPosition = -1;
+        int fogColor = -1;
+        int fogRange = -1;
+    };
+    struct ShadowUniforms {
+        int viewProjection = -1;
+        int lightDirection = -1;
+        int color = -1;
+        int cameraPosition = -1;
+        int fogRange = -1;
+    };
+
+    GlProgram _meshProgram;
+    GlProgram _shadowProgram;
+    MeshUniforms _mesh;
+    ShadowUniforms _shadow;
+    // Shadow casters of the frame, grouped by mesh, and their transforms (16 floats each).
+    std::vector<int> _casters;
+    std::vector<float> _casterTransforms;
+    unsigned _instanceBuffer = 0;
+    size_t _instanceCapacity = 0;  // transforms the GL buffer has room for
+};
+
+}  // namespace engine

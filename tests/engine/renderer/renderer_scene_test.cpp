@@ -1,0 +1,244 @@
+// Whole frames drawn by the Renderer and read back: the sky, lit meshes, fog, ground shadows,
+// particles, and what is left out of a frame.
+#include <gtest/gtest.h>
+
+#include "engine/effects/particle_effect.h"
+#include "engine/renderer/mesh_pass.h"
+#include "tests/engine/renderer/renderer_draw_fixture.h"
+#include "tests/fixtures/allocation_counter.h"
+
+namespace {
+
+using engine::MaterialShading;
+using engine::SceneNode;
+using engine::Vec3;
+using engine::Vec4;
+using fixtures::Color;
+
+constexpr Vec4 RED{1, 0, 0, 1};
+constexpr Vec4 GREY{0.8f, 0.8f, 0.8f, 1};
+constexpr float CHANNEL = 2.5f / 255.0f;  // what 8-bit rounding may move a channel
+
+class RendererSceneTest : public fixtures::RendererDrawFixture {};
+
+TEST_F(RendererSceneTest, SkyRunsFromBottomColourToTopColourWhereNothingIsDrawn) {
+    renderer.Settings().skyTopColor = {0.1f, 0.2f, 0.9f, 1.0f};
+    renderer.Settings().skyBottomColor = {0.9f, 0.8f, 0.1f, 1.0f};
+    // Without a camera only the sky is drawn; with one looking at nothing it is the same.
+    for (bool withCamera : {false, true}) {
+        SCOPED_TRACE(withCamera ? "looking at an empty scene" : "no main camera");
+        if (withCamera) {
+            MakeCamera({0, 1, -5}, {0, 1, 0});
+        }
+        DrawFrame();
+        const Color top = Pixel(width / 2, height - 1);
+        const Color bottom = Pixel(width / 2, 0);
+        const Color middle = Centre();
+        EXPECT_LT(top.DistanceTo(renderer.Settings().skyTopColor), 0.03f) << top;
+        EXPECT_LT(bottom.DistanceTo(renderer.Settings().skyBottomColor), 0.03f) << bottom;
+        // Halfway up the screen is halfway between the two.
+        EXPECT_LT(middle.DistanceTo({0.5f, 0.5f, 0.5f, 1.0f}), 0.03f) << middle;
+        EXPECT_EQ(Pixel(0, height / 3).r, Pixel(width - 1, height / 3).r) << "rows are uniform";
+        EXPECT_EQ(renderer.Stats().meshes, 0);
+    }
+}
+
+struct LitCase {
+    const char* name;
+    MaterialShading shading;
+    Vec3 scale;
+};
+
+TEST_F(RendererSceneTest, BoxInFrontOfTheCameraIsItsColourAndLitOnTheSideFacingTheLight) {
+    const LitCase cases[] = {
+        {"smooth", MaterialShading::Smooth, {1.5f, 1.5f, 1.5f}},
+        {"flat", MaterialShading::Flat, {1.5f, 1.5f, 1.5f}},
+        // A mirrored transform turns the triangles' winding over; faces must still show.
+        {"mirrored", MaterialShading::Smooth, {-1.5f, 1.5f, 1.5f}},
+    };
+    MakeCamera({0, 0, -5}, {0, 0, 0});
+    // The light comes from +x (and above), so of the two faces the camera sees on a box turned
+    // 45 degrees, the one on the right of the screen faces it and the left one faces away.
+    renderer.Settings().lightDirection = {-1.0f, -0.5f, 0.0f};
+    for (const LitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneNode& box = MakeMesh("box", {0, 0, 0}, RED, c.scale, c.shading);
+        box.SetEulerAngles({0, 45, 0});
+        DrawFrame();
+
+        const Color centre = Centre();
+        EXPECT_GT(centre.r, 0.3f) << centre;
+        EXPECT_LT(centre.g, 0.05f) << centre;
+        EXPECT_LT(centre.b, 0.05f) << centre;
+        const Color right = PixelAt({0.5f, 0, -0.5f});
+        const Color left = PixelAt({-0.5f, 0, -0.5f});
+        EXPECT_GT(right.r, left.r + 0.25f) << "lit " << right << " shadowed " << left;
+        EXPECT_NEAR(left.r, renderer.Settings().ambient, 0.02f) << "ambient light only";
+        EXPECT_EQ(renderer.Stats().meshes, 1);
+        Scene().DestroyImmediate(box);
+    }
+}
+
+TEST_F(RendererSceneTest, DistantMeshesFadeIntoTheFogColour) {
+    renderer.Settings().fogColor = {0, 1, 0, 1};
+    renderer.Settings().fogStart = 10.0f;
+    renderer.Settings().fogEnd = 50.0f;
+    // Light along the view: the face towards the camera is fully lit, whatever its distance.
+    renderer.Settings().lightDirection = {0, 0, 1};
+    MakeCamera({0, 0, 0}, {0, 0, 1});
+    SceneNode& near = MakeMesh("box", {0, 0, 5}, RED);
+    DrawFrame();
+    const Color clear = Centre();
+
+    near.SetPosition({0, 0, 33});  // its near face halfway into the fog
+    near.SetLocalScale(Vec3(6.0f));
+    DrawFrame();
+    const Color halfway = Centre();
+
+    near.SetPosition({0, 0, 80});  // past its end
+    near.SetLocalScale(Vec3(16.0f));
+    DrawFrame();
+    const Color beyond = Centre();
+
+    EXPECT_LT(clear.g, CHANNEL) << "no fog before fogStart " << clear;
+    EXPECT_NEAR(halfway.g, 0.5f, 0.05f) << halfway;
+    EXPECT_NEAR(halfway.r, clear.r * 0.5f, 0.05f) << halfway << " unfogged " << clear;
+    EXPECT_LT(beyond.DistanceTo(renderer.Settings().fogColor), 0.02f) << beyond;
+    EXPECT_EQ(renderer.Stats().meshes, 1) << "the fogged box is still drawn";
+}
+
+class RendererShadowTest : public RendererSceneTest {
+protected:
+    void SetUp() override {
+        RendererSceneTest::SetUp();
+        // Light travelling towards +x and down: a box at the origin throws its shadow onto the
+        // ground from x = -0.5 to x = 1.5.
+        renderer.Settings().lightDirection = {1, -1, 0};
+        MakeCamera({0, 6, -6}, {0, 0, 0});
+        SceneNode& ground = MakeMesh("plane", {0, 0, 0}, GREY, Vec3(30.0f));
+        ground.GetComponent<engine::MeshRenderer>()->SetCastShadows(false);
+        box = &MakeMesh("box", {0, 0.5f, 0}, RED);
+    }
+
+    SceneNode* box = nullptr;
+};
+
+TEST_F(RendererShadowTest, CasterDarkensTheGroundBesideItOnce) {
+    DrawFrame();
+    const Color shadowed = PixelAt({1.2f, 0, 0});
+    const Color open = PixelAt({-1.2f, 0, 0});  // as far from the camera, in the light
+    EXPECT_NEAR(shadowed.Brightness(),
+                open.Brightness() * (1.0f - engine::MeshPass::SHADOW_OPACITY), 0.02f)
+        << "darkened exactly once although two faces of the box cover it: " << shadowed
+        << " open ground " << open;
+    EXPECT_NEAR(PixelAt({2.5f, 0, 0}).Brightness(), open.Brightness(), 0.02f)
+        << "the shadow ends where the box's top edge projects";
+
+    // A second caster whose shadow overlaps the first does not darken the overlap further.
+    MakeMesh("box", {0.5f, 0.5f, 0}, RED);
+    DrawFrame();
+    EXPECT_NEAR(PixelAt({1.7f, 0, 0}).Brightness(), shadowed.Brightness(), 0.02f);
+}
+
+TEST_F(RendererShadowTest, NoShadowWhenTurnedOffOrTheCasterOptsOut) {
+    // Ground where the shadow would fall against open ground as far from the camera.
+    const auto check = [&](const char* why) {
+        DrawFrame();
+        EXPECT_NEAR(PixelAt({1.2f, 0, 0}).Brightness(), PixelAt({-1.2f, 0, 0}).Brightness(), 0.02f)
+            << why;
+    };
+    renderer.Settings().shadows = false;
+    check("shadows off");
+    renderer.Settings().shadows = true;
+    box->GetComponent<engine::MeshRenderer>()->SetCastShadows(false);
+    check("caster opts out");
+    box->GetComponent<engine::MeshRenderer>()->SetCastShadows(true);
+    renderer.Settings().lightDirection = {0, 1, 0};
+    check("light from below the ground");
+}
+
+TEST_F(RendererSceneTest, ParticleBurstShowsWhileItPlaysAndIsGoneAfter) {
+    MakeCamera({0, 0, -5}, {0, 0, 0});
+    SceneNode& node = Scene().CreateNode("sparks");
+    auto& effect = node.AddComponent<engine::ParticleEffect>();
+    engine::ParticleEffectSettings& settings = effect.Settings();
+    settings.playOnAwake = false;
+    settings.looping = false;
+    settings.duration = 0.5f;
+    settings.emissionRate = 0.0f;
+    settings.bursts = {{0.0f, 40}};
+    settings.startLifetimeMin = settings.startLifetimeMax = 0.5f;
+    settings.startSpeedMin = settings.startSpeedMax = 0.0f;
+    settings.startSizeMin = settings.startSizeMax = 1.0f;
+    settings.shape = engine::ParticleShape::Point;
+    settings.startColor = {1, 1, 0, 1};
+    settings.seed = 7;
+    effect.Play();
+
+    DrawFrame();
+    const Color during = Centre();
+    EXPECT_GT(during.r, 0.9f) << during;
+    EXPECT_GT(during.g, 0.9f) << during;
+    EXPECT_LT(during.b, 0.1f) << during;
+    EXPECT_EQ(renderer.Stats().particles, 40);
+
+    for (int i = 0; i < 60; ++i) {
+        engine.Loop().RunFrame(1.0f / 60.0f);
+    }
+    DrawFrame();
+    EXPECT_LT(Centre().DistanceTo(renderer.Settings().skyBottomColor * 0.5f +
+                                  renderer.Settings().skyTopColor * 0.5f),
+              0.03f)
+        << "only sky left: " << Centre();
+    EXPECT_EQ(renderer.Stats().particles, 0);
+}
+
+TEST_F(RendererSceneTest, LeavesOutWhatShouldNotShow) {
+    MakeCamera({0, 0, -5}, {0, 0, 0});
+    SceneNode& shown = MakeMesh("box", {0, 0, 0}, RED);
+    SceneNode& behind = MakeMesh("box", {0, 0, -10}, RED);
+    SceneNode& inactive = MakeMesh("box", {1, 0, 0}, RED);
+    SceneNode& disabled = MakeMesh("box", {-1, 0, 0}, RED);
+    SceneNode& childOfInactive = MakeMesh("box", {0, 1, 0}, RED);
+    childOfInactive.SetParent(&inactive);
+    SceneNode& empty = Scene().CreateNode("no mesh");
+    empty.AddComponent<engine::MeshRenderer>();
+    inactive.SetActive(false);
+    disabled.GetComponent<engine::MeshRenderer>()->SetEnabled(false);
+    (void)shown;
+    (void)behind;
+
+    DrawFrame();
+    EXPECT_EQ(renderer.Stats().meshes, 1) << "only the box in view";
+    EXPECT_GT(renderer.Stats().drawCalls, 1);
+    EXPECT_GT(renderer.Stats().cpuMilliseconds, 0.0);
+
+    // The main camera goes away: the box is no longer drawn, the sky still is.
+    Scene().DestroyImmediate(*Scene().FindNode("camera"));
+    DrawFrame();
+    EXPECT_EQ(renderer.Stats().meshes, 0);
+    EXPECT_GT(Centre().b, Centre().r) << "sky where the box was";
+}
+
+TEST_F(RendererSceneTest, SteadyFramesAllocateNothing) {
+    MakeCamera({0, 3, -8}, {0, 0, 0});
+    MakeMesh("plane", {0, 0, 0}, GREY, Vec3(20.0f));
+    for (int i = 0; i < 10; ++i) {
+        MakeMesh(i % 2 == 0 ? "box" : "cylinder", {(i - 4.5f) * 0.45f, 0.5f, 0}, RED, Vec3(0.4f));
+    }
+    auto& effect = Scene().CreateNode("smoke").AddComponent<engine::ParticleEffect>();
+    effect.Settings().emissionRate = 200.0f;
+    effect.Settings().maxParticles = 300;
+    for (int i = 0; i < 30; ++i) {  // buffers grow to the frame's size
+        DrawFrame();
+    }
+    fixtures::AllocationCounter counter;
+    for (int i = 0; i < 10; ++i) {
+        renderer.Render(Scene(), width, height);
+    }
+    EXPECT_EQ(counter.Allocations(), 0u);
+    EXPECT_GT(renderer.Stats().particles, 0);
+    EXPECT_EQ(renderer.Stats().meshes, 11);
+}
+
+}  // namespace
