@@ -124,55 +124,53 @@ float Tweens::PathLength(Vec3 start, const std::vector<Vec3>& waypoints, PathTyp
     return path.Length();
 }
 
-Tween Tweens::To(std::function<float()> get, std::function<void(float)> set, float to,
-                 float duration) {
+template <class Configure>
+Tween Tweens::ValueTween(TweenKind kind, bool hasSetter, float duration,
+                         const Configure& configure) {
     TweenSystem* system = SystemFor("To");
     if (system == nullptr) {
         return {};
     }
-    if (!set) {
+    if (!hasSetter) {
         Log::Warning("Tweens::To: no setter; no tween made");
         return {};
     }
-    const uint32_t index = system->Create(TweenKind::FloatValue, duration);
-    system->Record(index).to.x = to;
-    system->Extras(index).access = FloatAccess{std::move(set), std::move(get)};
+    const uint32_t index = system->Create(kind, duration);
+    configure(*system, index);
     return system->HandleOf(index);
+}
+
+Tween Tweens::To(std::function<float()> get, std::function<void(float)> set, float to,
+                 float duration) {
+    const bool hasSetter = static_cast<bool>(set);
+    return ValueTween(TweenKind::FloatValue, hasSetter, duration,
+                      [&](TweenSystem& system, uint32_t index) {
+                          system.Record(index).to.x = to;
+                          system.Extras(index).access = FloatAccess{std::move(set), std::move(get)};
+                      });
 }
 
 Tween Tweens::To(std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 to,
                  float duration) {
-    TweenSystem* system = SystemFor("To");
-    if (system == nullptr) {
-        return {};
-    }
-    if (!set) {
-        Log::Warning("Tweens::To: no setter; no tween made");
-        return {};
-    }
-    const uint32_t index = system->Create(TweenKind::Vec3Value, duration);
-    system->Record(index).to = to;
-    system->Extras(index).access = Vec3Access{std::move(set), std::move(get)};
-    return system->HandleOf(index);
+    const bool hasSetter = static_cast<bool>(set);
+    return ValueTween(TweenKind::Vec3Value, hasSetter, duration,
+                      [&](TweenSystem& system, uint32_t index) {
+                          system.Record(index).to = to;
+                          system.Extras(index).access = Vec3Access{std::move(set), std::move(get)};
+                      });
 }
 
 Tween Tweens::To(std::function<double()> get, std::function<void(double)> set, double to,
                  float duration) {
-    TweenSystem* system = SystemFor("To");
-    if (system == nullptr) {
-        return {};
-    }
-    if (!set) {
-        Log::Warning("Tweens::To: no setter; no tween made");
-        return {};
-    }
-    const uint32_t index = system->Create(TweenKind::DoubleValue, duration);
-    DoubleAccess access;
-    access.get = std::move(get);
-    access.set = std::move(set);
-    access.to = to;
-    system->Extras(index).access = std::move(access);
-    return system->HandleOf(index);
+    const bool hasSetter = static_cast<bool>(set);
+    return ValueTween(TweenKind::DoubleValue, hasSetter, duration,
+                      [&](TweenSystem& system, uint32_t index) {
+                          DoubleAccess access;
+                          access.get = std::move(get);
+                          access.set = std::move(set);
+                          access.to = to;
+                          system.Extras(index).access = std::move(access);
+                      });
 }
 
 Tween Tweens::To(std::function<int64_t()> get, std::function<void(int64_t)> set, int64_t to,

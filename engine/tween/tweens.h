@@ -88,6 +88,11 @@ public:
     static int KillById(std::string_view id, bool complete = false);
 
 private:
+    // A value tween of `kind` whose end value and access `configure(system, index)` sets; none
+    // (logged) without a current system or without a setter.
+    template <class Configure>
+    static Tween ValueTween(TweenKind kind, bool hasSetter, float duration,
+                            const Configure& configure);
     static Tween NodeTween(TweenKind kind, const Ref<SceneNode>& node, Vec3 to, Quat toRotation,
                            float duration, const char* call);
 };
