@@ -4,7 +4,9 @@
 // 1080 x 1920. Each iteration is one Renderer::Render followed by glFinish, so the software
 // rasteriser's work is inside the time (shadows/0 is the same frame without ground shadows).
 // Reports the median of the frames ("median ms"), the
-// median CPU time Render itself took ("cpu ms", from RenderStats) and what was drawn. Goal: under
+// median CPU time Render itself took ("cpu ms", from RenderStats), the processor time all threads
+// of the process spent per frame ("work ms": the rasteriser's threads included; unlike wall time
+// it hardly changes when other programs load the machine) and what was drawn. Goal: under
 // 16.6 ms per frame. Needs the offscreen GL context; without one the benchmark is skipped with
 // the reason.
 #include <GLES3/gl3.h>
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +47,13 @@ double Median(std::vector<double>& values) {
     }
     std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
     return values[values.size() / 2];
+}
+
+// Processor time of every thread of this process so far, milliseconds.
+double ProcessCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
 }
 
 void BuildScene(engine::Engine& engine) {
@@ -159,6 +169,7 @@ void BM_RendererFrame1080x1920(benchmark::State& state) {
     totals.reserve(100000);
     cpus.reserve(100000);
     fixtures::AllocationCounter allocations;
+    const double workBefore = ProcessCpuMilliseconds();
     for (auto _ : state) {
         const auto started = std::chrono::steady_clock::now();
         renderer.Render(engine.GetScene(), WIDTH, HEIGHT);
@@ -170,6 +181,7 @@ void BM_RendererFrame1080x1920(benchmark::State& state) {
         }
     }
     const double frames = static_cast<double>(state.iterations());
+    state.counters["work ms"] = frames > 0 ? (ProcessCpuMilliseconds() - workBefore) / frames : 0.0;
     state.counters["allocs/frame"] =
         frames > 0 ? static_cast<double>(allocations.Allocations()) / frames : 0.0;
     state.counters["median ms"] = Median(totals);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct Mesh {
     std::vector<uint32_t> indices;
     // Local-space box around every position; all zero for an empty mesh.
     Bounds bounds;
+    // A coarser mesh of the same shape that stands in for this one where detail cannot be seen
+    // (its ground shadow); null: the mesh itself is used.
+    std::shared_ptr<const Mesh> shadowProxy;
 
     bool Empty() const { return indices.empty(); }
     size_t VertexCount() const { return positions.size(); }

@@ -19,6 +19,17 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
+// Round primitives cast their shadows with fewer sides: on the ground the difference does not
+// show, and the shadow pass handles a third of the triangles.
+constexpr int SHADOW_SEGMENTS = 12;
+constexpr int SHADOW_RINGS = 8;
+
+Mesh WithShadowProxy(Mesh mesh, Mesh proxy) {
+    proxy.name = mesh.name + " (shadow)";
+    mesh.shadowProxy = std::make_shared<const Mesh>(std::move(proxy));
+    return mesh;
+}
+
 std::shared_ptr<const Mesh> EmptyNamed(std::string_view name) {
     auto mesh = std::make_shared<Mesh>();
     mesh->name = std::string(name);
@@ -29,8 +40,10 @@ std::shared_ptr<const Mesh> EmptyNamed(std::string_view name) {
 
 MeshLibrary::MeshLibrary(std::filesystem::path assetsRoot) : _assetsRoot(std::move(assetsRoot)) {
     Add("box", ProceduralMesh::Box());
-    Add("cylinder", ProceduralMesh::Cylinder());
-    Add("sphere", ProceduralMesh::Sphere());
+    Add("cylinder",
+        WithShadowProxy(ProceduralMesh::Cylinder(), ProceduralMesh::Cylinder(SHADOW_SEGMENTS)));
+    Add("sphere", WithShadowProxy(ProceduralMesh::Sphere(),
+                                  ProceduralMesh::Sphere(SHADOW_SEGMENTS, SHADOW_RINGS)));
     Add("plane", ProceduralMesh::Plane());
 }
 

@@ -33,15 +33,22 @@ const GpuMesh* MeshCache::Get(const std::shared_ptr<const Mesh>& mesh) {
     if (found != _entries.end()) {
         return &found->second;
     }
+    // The proxy first: entries keep their addresses as the map grows, and `gpu` is made after.
+    const GpuMesh* shadow = mesh->shadowProxy != nullptr && mesh->shadowProxy != mesh
+                                ? Get(mesh->shadowProxy)
+                                : nullptr;
     GpuMesh& gpu = _entries[mesh.get()];
     gpu.mesh = mesh;
     gpu.bounds = mesh->bounds;
     Upload(*mesh, gpu);
+    gpu.shadow = shadow != nullptr && shadow->indexCount > 0 ? shadow : &gpu;
     return &gpu;
 }
 
 void MeshCache::EvictUnused() {
     for (auto it = _entries.begin(); it != _entries.end();) {
+        // A proxy is also held by its mesh, so it goes in the round after its mesh did (by then
+        // no entry points at it).
         if (it->second.mesh.use_count() == 1) {
             Release(it->second);
             it = _entries.erase(it);

@@ -2,7 +2,8 @@
 // interleaved) and one index buffer per Mesh, uploaded the first time the mesh is drawn and keyed
 // by its address. The cache holds the mesh's shared pointer, so the address cannot be reused for
 // another mesh while the entry lives; entries nobody else holds any more are dropped by
-// EvictUnused. Needs a current GL ES 3.0 context for every call and for destruction.
+// EvictUnused. A mesh's shadow proxy is uploaded with it, as an entry of its own. Needs a current
+// GL ES 3.0 context for every call and for destruction.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,8 @@ struct GpuMesh {
     unsigned indexBuffer = 0;
     int indexCount = 0;  // 0: nothing to draw (an empty or rejected mesh)
     Bounds bounds;       // the mesh's local bounds
+    // The uploaded shadow proxy of the mesh, or this entry itself when it has none.
+    const GpuMesh* shadow = nullptr;
     std::shared_ptr<const Mesh> mesh;
 };
 

@@ -17,15 +17,15 @@ namespace {
 constexpr std::string_view MESH_VERTEX_SHADER = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
+layout(location = 2) in mat4 a_model;         // per instance, slots 2 to 5
+layout(location = 6) in mat3 a_normalMatrix;  // per instance, slots 6 to 8
 uniform mat4 u_viewProjection;
-uniform mat4 u_model;
-uniform mat3 u_normalMatrix;
 out vec3 v_world;
 out vec3 v_normal;
 void main() {
-    vec4 world = u_model * vec4(a_position, 1.0);
+    vec4 world = a_model * vec4(a_position, 1.0);
     v_world = world.xyz;
-    v_normal = u_normalMatrix * a_normal;
+    v_normal = a_normalMatrix * a_normal;
     gl_Position = u_viewProjection * world;
 }
 )";
@@ -68,39 +68,55 @@ void main() {
 )";
 
 // Each world vertex slides along the light onto y = 0; vertices already below the ground stay
-// where they are on it. The shadow fades with the fog so far shadows do not float in the haze.
+// where they are on it. The shadow fades with the fog so far shadows do not float in the haze;
+// the fade is taken at the vertices, as a caster's shadow is small against the fog's range.
 constexpr std::string_view SHADOW_VERTEX_SHADER = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 2) in mat4 a_model;  // per caster, slots 2 to 5
 uniform mat4 u_viewProjection;
 uniform vec3 u_lightDirection;  // the way the light travels, y < 0
-out vec3 v_world;
+uniform vec3 u_cameraPosition;
+uniform vec2 u_fogRange;  // start, 1 / (end - start)
+out float v_clearness;
 void main() {
     vec4 world = a_model * vec4(a_position, 1.0);
     float height = max(world.y, 0.0);
     vec3 onGround = vec3(world.x, 0.0, world.z) - u_lightDirection * (height / u_lightDirection.y);
     onGround.y = 0.0;
-    v_world = onGround;
+    v_clearness = 1.0 - clamp((distance(onGround, u_cameraPosition) - u_fogRange.x) * u_fogRange.y,
+                              0.0, 1.0);
     gl_Position = u_viewProjection * vec4(onGround, 1.0);
 }
 )";
 
 constexpr std::string_view SHADOW_FRAGMENT_SHADER = R"(
-in vec3 v_world;
+in float v_clearness;
 uniform vec4 u_color;
-uniform vec3 u_cameraPosition;
-uniform vec2 u_fogRange;
 out vec4 o_color;
 void main() {
-    float fog = clamp((distance(v_world, u_cameraPosition) - u_fogRange.x) * u_fogRange.y,
-                      0.0, 1.0);
-    o_color = vec4(u_color.rgb, u_color.a * (1.0 - fog));
+    o_color = vec4(u_color.rgb, u_color.a * v_clearness);
 }
 )";
 
-// The four columns of a caster's transform, one attribute slot each.
-constexpr GLuint MODEL_SLOT = 2;
-constexpr int FLOATS_PER_TRANSFORM = 16;
+// Instance attribute slots shared by both shaders; the mesh's own attributes use 0 and 1.
+constexpr unsigned MODEL_SLOT = 2;
+constexpr unsigned NORMAL_MATRIX_SLOT = 6;
+
+// Opaque batches are ordered by the farthest point of their meshes' bounding spheres: small
+// objects by their distance, while a ground or a wall that reaches around the camera goes last,
+// where the depth test lets it shade only the pixels nothing nearer covered.
+float DepthKey(const MeshPass::Item& item) {
+    return item.distance + item.radius;
+}
+
+// Items that can share an instanced draw: same mesh, material and handedness.
+bool SameBatch(const MeshPass::Item& a, const MeshPass::Item& b) {
+    return a.mesh == b.mesh && a.material == b.material && a.mirrored == b.mirrored;
+}
+
+void CopyMatrix(const float* from, int floats, float*& to) {
+    to = std::copy(from, from + floats, to);
+}
 
 Vec2 FogRange(const MeshPass::View& view) {
     const float span = std::max(view.fogEnd - view.fogStart, 1e-3f);
@@ -109,11 +125,11 @@ Vec2 FogRange(const MeshPass::View& view) {
 
 }  // namespace
 
-MeshPass::~MeshPass() {
-    if (_instanceBuffer != 0) {
-        glDeleteBuffers(1, &_instanceBuffer);
-    }
-}
+MeshPass::MeshPass()
+    : _litInstances({{MODEL_SLOT, 4, 4}, {NORMAL_MATRIX_SLOT, 3, 3}}),
+      _shadowInstances({{MODEL_SLOT, 4, 4}}) {}
+
+MeshPass::~MeshPass() = default;
 
 bool MeshPass::Initialize(std::string& error) {
     if (!_meshProgram.Build("meshes", MESH_VERTEX_SHADER, MESH_FRAGMENT_SHADER, error) ||
@@ -121,8 +137,6 @@ bool MeshPass::Initialize(std::string& error) {
         return false;
     }
     _mesh.viewProjection = _meshProgram.Uniform("u_viewProjection");
-    _mesh.model = _meshProgram.Uniform("u_model");
-    _mesh.normalMatrix = _meshProgram.Uniform("u_normalMatrix");
     _mesh.color = _meshProgram.Uniform("u_color");
     _mesh.emission = _meshProgram.Uniform("u_emission");
     _mesh.flat = _meshProgram.Uniform("u_flat");
@@ -137,17 +151,26 @@ bool MeshPass::Initialize(std::string& error) {
     _shadow.color = _shadowProgram.Uniform("u_color");
     _shadow.cameraPosition = _shadowProgram.Uniform("u_cameraPosition");
     _shadow.fogRange = _shadowProgram.Uniform("u_fogRange");
-    if (_instanceBuffer == 0) {
-        glGenBuffers(1, &_instanceBuffer);
-    }
     return true;
 }
 
-int MeshPass::DrawMeshes(const std::vector<Item>& items, const std::vector<int>& indices,
-                         const View& view, bool translucent) {
-    if (!_meshProgram.IsValid() || indices.empty()) {
-        return 0;
+void MeshPass::BuildRuns(const std::vector<Item>& items) {
+    _runs.clear();
+    for (size_t first = 0; first < _order.size();) {
+        const Item& lead = items[static_cast<size_t>(_order[first])];
+        Run run{first, first + 1, 0, DepthKey(lead)};
+        while (run.end < _order.size() &&
+               SameBatch(items[static_cast<size_t>(_order[run.end])], lead)) {
+            run.nearest =
+                std::min(run.nearest, DepthKey(items[static_cast<size_t>(_order[run.end])]));
+            ++run.end;
+        }
+        _runs.push_back(run);
+        first = run.end;
     }
+}
+
+void MeshPass::SetUpLitProgram(const View& view, bool translucent) {
     glUseProgram(_meshProgram.Id());
     glUniformMatrix4fv(_mesh.viewProjection, 1, GL_FALSE, &view.viewProjection[0][0]);
     glUniform3fv(_mesh.towardsLight, 1, &view.towardsLight[0]);
@@ -170,65 +193,101 @@ int MeshPass::DrawMeshes(const std::vector<Item>& items, const std::vector<int>&
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
     }
+}
 
-    int calls = 0;
-    bool mirrored = false;
-    // A triangle faces where cross(b - a, c - a) points; with +x right, +y up and +z into the
-    // screen that winding is clockwise on screen.
-    glFrontFace(GL_CW);
-    for (int index : indices) {
-        const Item& item = items[static_cast<size_t>(index)];
-        if (item.mirrored != mirrored) {
-            mirrored = item.mirrored;
-            glFrontFace(mirrored ? GL_CCW : GL_CW);
+int MeshPass::DrawMeshes(const std::vector<Item>& items, const std::vector<int>& indices,
+                         const View& view, bool translucent) {
+    if (!_meshProgram.IsValid() || indices.empty()) {
+        return 0;
+    }
+    _order.assign(indices.begin(), indices.end());
+    if (!translucent) {
+        // Batches together, each batch nearest first; then the batches nearest first.
+        std::sort(_order.begin(), _order.end(), [&items](int a, int b) {
+            const Item& left = items[static_cast<size_t>(a)];
+            const Item& right = items[static_cast<size_t>(b)];
+            if (left.material != right.material) {
+                return left.material < right.material;
+            }
+            if (left.mesh != right.mesh) {
+                return left.mesh < right.mesh;
+            }
+            if (left.mirrored != right.mirrored) {
+                return right.mirrored;
+            }
+            return DepthKey(left) < DepthKey(right);
+        });
+    }
+    BuildRuns(items);
+    if (!translucent) {
+        std::sort(_runs.begin(), _runs.end(),
+                  [](const Run& a, const Run& b) { return a.nearest < b.nearest; });
+    }
+    _litInstances.Clear();
+    for (Run& run : _runs) {
+        run.firstInstance = _litInstances.Count();
+        for (size_t i = run.first; i < run.end; ++i) {
+            const Mat4& model = items[static_cast<size_t>(_order[i])].localToWorld;
+            const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
+            float* out = _litInstances.Append();
+            CopyMatrix(&model[0][0], 16, out);
+            CopyMatrix(&normalMatrix[0][0], 9, out);
         }
-        const Material& material = *item.material;
-        const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(item.localToWorld));
-        glUniformMatrix4fv(_mesh.model, 1, GL_FALSE, &item.localToWorld[0][0]);
-        glUniformMatrix3fv(_mesh.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
+    }
+    _litInstances.Upload();
+    SetUpLitProgram(view, translucent);
+
+    // A triangle faces where cross(b - a, c - a) points; with +x right, +y up and +z into the
+    // screen that winding is clockwise on screen. A mirrored transform turns it over.
+    for (const Run& run : _runs) {
+        const Item& lead = items[static_cast<size_t>(_order[run.first])];
+        const Material& material = *lead.material;
+        glFrontFace(lead.mirrored ? GL_CCW : GL_CW);
         glUniform4fv(_mesh.color, 1, &material.color[0]);
         glUniform3fv(_mesh.emission, 1, &material.emission[0]);
         glUniform1i(_mesh.flat, material.shading == MaterialShading::Flat ? 1 : 0);
-        glBindVertexArray(item.mesh->vertexArray);
-        glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-        ++calls;
+        // The mesh's vertex array borrows the instance slots for this draw only.
+        glBindVertexArray(lead.mesh->vertexArray);
+        _litInstances.Bind(run.firstInstance);
+        glDrawElementsInstanced(GL_TRIANGLES, lead.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(run.end - run.first));
+        _litInstances.Unbind();
     }
     glFrontFace(GL_CW);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    return calls;
+    return static_cast<int>(_runs.size());
 }
 
 int MeshPass::DrawShadows(const std::vector<Item>& items, const View& view, Vec3 lightDirection) {
     if (!_shadowProgram.IsValid()) {
         return 0;
     }
-    // Group the casters by mesh and stream their transforms in that order.
-    _casters.clear();
+    // Group the casters by mesh (a shadow has no material) and stream their transforms in that
+    // order.
+    _order.clear();
     for (size_t i = 0; i < items.size(); ++i) {
         if (items[i].castShadows && items[i].shadowInView) {
-            _casters.push_back(static_cast<int>(i));
+            _order.push_back(static_cast<int>(i));
         }
     }
-    if (_casters.empty()) {
+    if (_order.empty()) {
         return 0;
     }
-    std::sort(_casters.begin(), _casters.end(), [&items](int a, int b) {
+    std::sort(_order.begin(), _order.end(), [&items](int a, int b) {
         const Item& left = items[static_cast<size_t>(a)];
         const Item& right = items[static_cast<size_t>(b)];
-        return left.mirrored != right.mirrored ? right.mirrored : left.mesh < right.mesh;
+        return left.mirrored != right.mirrored ? right.mirrored
+                                               : left.mesh->shadow < right.mesh->shadow;
     });
-    const size_t floats = _casters.size() * FLOATS_PER_TRANSFORM;
-    if (_casterTransforms.size() < floats) {
-        _casterTransforms.resize(floats);
+    _shadowInstances.Clear();
+    for (int index : _order) {
+        const Mat4& model = items[static_cast<size_t>(index)].localToWorld;
+        float* out = _shadowInstances.Append();
+        CopyMatrix(&model[0][0], 16, out);
     }
-    for (size_t i = 0; i < _casters.size(); ++i) {
-        const Mat4& m = items[static_cast<size_t>(_casters[i])].localToWorld;
-        std::copy(
-            &m[0][0], &m[0][0] + FLOATS_PER_TRANSFORM,
-            _casterTransforms.begin() + static_cast<std::ptrdiff_t>(i * FLOATS_PER_TRANSFORM));
-    }
+    _shadowInstances.Upload();
     glUseProgram(_shadowProgram.Id());
     glUniformMatrix4fv(_shadow.viewProjection, 1, GL_FALSE, &view.viewProjection[0][0]);
     glUniform3fv(_shadow.lightDirection, 1, &lightDirection[0]);
@@ -255,49 +314,25 @@ int MeshPass::DrawShadows(const std::vector<Item>& items, const View& view, Vec3
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
-    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-    if (_casters.size() > _instanceCapacity) {
-        _instanceCapacity = std::max(_casters.size(), _instanceCapacity * 2);
-        glBufferData(
-            GL_ARRAY_BUFFER,
-            static_cast<GLsizeiptr>(_instanceCapacity * FLOATS_PER_TRANSFORM * sizeof(float)),
-            nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(floats * sizeof(float)),
-                    _casterTransforms.data());
-
     int calls = 0;
-    for (size_t first = 0; first < _casters.size();) {
-        const Item& lead = items[static_cast<size_t>(_casters[first])];
-        const GpuMesh* mesh = lead.mesh;
+    for (size_t first = 0; first < _order.size();) {
+        const Item& lead = items[static_cast<size_t>(_order[first])];
+        const GpuMesh* shape = lead.mesh->shadow;
         size_t end = first + 1;
-        while (end < _casters.size() && items[static_cast<size_t>(_casters[end])].mesh == mesh &&
-               items[static_cast<size_t>(_casters[end])].mirrored == lead.mirrored) {
+        while (end < _order.size() &&
+               items[static_cast<size_t>(_order[end])].mesh->shadow == shape &&
+               items[static_cast<size_t>(_order[end])].mirrored == lead.mirrored) {
             ++end;
         }
         glFrontFace(lead.mirrored ? GL_CCW : GL_CW);
-        // The mesh's vertex array borrows the transform slots for this draw only, so the lit
-        // pass (which has no such attributes) never sees them.
-        glBindVertexArray(mesh->vertexArray);
-        glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-        for (GLuint column = 0; column < 4; ++column) {
-            const size_t offset = (first * FLOATS_PER_TRANSFORM + column * 4) * sizeof(float);
-            glEnableVertexAttribArray(MODEL_SLOT + column);
-            glVertexAttribPointer(MODEL_SLOT + column, 4, GL_FLOAT, GL_FALSE,
-                                  FLOATS_PER_TRANSFORM * sizeof(float),
-                                  reinterpret_cast<const void*>(offset));
-            glVertexAttribDivisor(MODEL_SLOT + column, 1);
-        }
-        glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+        glBindVertexArray(shape->vertexArray);
+        _shadowInstances.Bind(first);
+        glDrawElementsInstanced(GL_TRIANGLES, shape->indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(end - first));
-        for (GLuint column = 0; column < 4; ++column) {
-            glVertexAttribDivisor(MODEL_SLOT + column, 0);
-            glDisableVertexAttribArray(MODEL_SLOT + column);
-        }
+        _shadowInstances.Unbind();
         ++calls;
         first = end;
     }
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
     glFrontFace(GL_CW);
     glBindVertexArray(0);
     glDisable(GL_BLEND);

@@ -3,6 +3,10 @@
 // squashed onto the ground plane y = 0 along the light and drawn dark and translucent, with the
 // stencil buffer (when the framebuffer has one) so overlapping shadows darken only once.
 //
+// Meshes that share a mesh, a material and a handedness go in one instanced draw call, their
+// transforms streamed per frame; opaque batches are drawn nearest first so that the depth test
+// spares the pixels behind them from shading.
+//
 // Needs a current GL ES 3.0 context for Initialize, the draws and destruction.
 #pragma once
 
@@ -11,6 +15,7 @@
 
 #include "engine/math/types.h"
 #include "engine/renderer/gl_program.h"
+#include "engine/renderer/instance_buffer.h"
 
 namespace engine {
 
@@ -26,6 +31,7 @@ public:
         const Material* material = nullptr;
         Mat4 localToWorld{1.0f};
         float distance = 0.0f;  // from the camera to the mesh's centre, world units
+        float radius = 0.0f;    // of a sphere around the mesh, world units
         bool mirrored = false;  // the transform flips handedness (negative determinant)
         bool castShadows = true;
         bool inView = true;        // the mesh's bounds touch the view
@@ -47,30 +53,35 @@ public:
     // Shadow darkness: the ground keeps 1 - SHADOW_OPACITY of its colour under a shadow.
     static constexpr float SHADOW_OPACITY = 0.38f;
 
-    MeshPass() = default;
+    MeshPass();
     MeshPass(const MeshPass&) = delete;
     MeshPass& operator=(const MeshPass&) = delete;
     ~MeshPass();
 
     bool Initialize(std::string& error);
 
-    // Draws the items at `indices` (into `items`) that are in view; opaque draws write depth,
-    // translucent ones (material alpha below 1) blend without depth writes, in the order given.
-    // Returns the draw calls made.
+    // Draws the items at `indices` (into `items`). Opaque draws write depth and are batched and
+    // ordered by the pass (nearest batches first); translucent ones (material alpha below 1)
+    // blend without depth writes in the order given, neighbours in that order sharing a draw when
+    // they can. Returns the draw calls made.
     int DrawMeshes(const std::vector<Item>& items, const std::vector<int>& indices,
                    const View& view, bool translucent);
 
     // Draws the shadows of the casters whose shadow is in view, along `lightDirection` (the way
     // the light travels, pointing down). Call after the opaque meshes. Casters of one mesh go in
-    // one instanced draw call (their transforms streamed into a reused buffer). Returns the draw
-    // calls.
+    // one instanced draw call. Returns the draw calls.
     int DrawShadows(const std::vector<Item>& items, const View& view, Vec3 lightDirection);
 
 private:
+    // Consecutive entries of _order drawn in one call; its instances start at firstInstance.
+    struct Run {
+        size_t first = 0;
+        size_t end = 0;
+        size_t firstInstance = 0;
+        float nearest = 0.0f;  // the smallest depth key among its items
+    };
     struct MeshUniforms {
         int viewProjection = -1;
-        int model = -1;
-        int normalMatrix = -1;
         int color = -1;
         int emission = -1;
         int flat = -1;
@@ -89,15 +100,20 @@ private:
         int fogRange = -1;
     };
 
+    // Splits _order into runs of items that can share a draw call.
+    void BuildRuns(const std::vector<Item>& items);
+    void SetUpLitProgram(const View& view, bool translucent);
+
     GlProgram _meshProgram;
     GlProgram _shadowProgram;
     MeshUniforms _mesh;
     ShadowUniforms _shadow;
-    // Shadow casters of the frame, grouped by mesh, and their transforms (16 floats each).
-    std::vector<int> _casters;
-    std::vector<float> _casterTransforms;
-    unsigned _instanceBuffer = 0;
-    size_t _instanceCapacity = 0;  // transforms the GL buffer has room for
+    // Reused every frame: the items of the draw being prepared, in drawing order, their runs,
+    // and the per-instance transforms (lit: model and normal matrix; shadows: model).
+    std::vector<int> _order;
+    std::vector<Run> _runs;
+    InstanceBuffer _litInstances;
+    InstanceBuffer _shadowInstances;
 };
 
 }  // namespace engine

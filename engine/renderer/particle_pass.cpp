@@ -1,9 +1,10 @@
-// ParticlePass: gathers the particles of the frame into one buffer and draws them instanced.
+// ParticlePass: gathers the particles of the frame into one buffer and draws them as quads.
 #include "engine/renderer/particle_pass.h"
 
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <span>
 #include <string_view>
 
@@ -13,50 +14,50 @@
 namespace engine {
 namespace {
 
-constexpr size_t FLOATS_PER_PARTICLE = 8;
-constexpr GLuint CORNER_SLOT = 0;
-constexpr GLuint CENTER_SIZE_SLOT = 1;
-constexpr GLuint COLOR_SLOT = 2;
+constexpr GLuint CENTER_SIZE_SLOT = 0;
+constexpr GLuint COLOR_SLOT = 1;
+constexpr size_t CORNERS_PER_QUAD = 4;
+constexpr size_t INDICES_PER_QUAD = 6;
+
+uint8_t ToByte(float channel) {
+    return static_cast<uint8_t>(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 constexpr std::string_view VERTEX_SHADER = R"(
-layout(location = 0) in vec2 a_corner;      // -0.5 .. 0.5 across the quad
-layout(location = 1) in vec4 a_centerSize;  // world centre, size in world units
-layout(location = 2) in vec4 a_color;
+layout(location = 0) in vec4 a_centerSize;  // world centre, size in world units
+layout(location = 1) in vec4 a_color;
 uniform mat4 u_viewProjection;
 uniform vec3 u_cameraRight;
 uniform vec3 u_cameraUp;
+uniform vec3 u_cameraPosition;
+uniform vec4 u_fogColor;
+uniform vec2 u_fogRange;  // start, 1 / (end - start)
 out vec2 v_corner;
 out vec4 v_color;
-out vec3 v_world;
 void main() {
+    // Corners 0 to 3 of each quad: lower left, lower right, upper left, upper right.
+    vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) - 0.5;
     vec3 world = a_centerSize.xyz +
-                 (u_cameraRight * a_corner.x + u_cameraUp * a_corner.y) * a_centerSize.w;
-    v_corner = a_corner;
-    v_color = a_color;
-    v_world = world;
+                 (u_cameraRight * corner.x + u_cameraUp * corner.y) * a_centerSize.w;
+    // A particle is small, so its fog is taken at its corners rather than at every pixel.
+    float fog = clamp((distance(world, u_cameraPosition) - u_fogRange.x) * u_fogRange.y,
+                      0.0, 1.0);
+    v_corner = corner;
+    v_color = vec4(mix(a_color.rgb, u_fogColor.rgb, fog), a_color.a);
     gl_Position = u_viewProjection * vec4(world, 1.0);
 }
 )";
 
 // A soft round sprite: full colour in the middle, fading to nothing at the quad's inscribed
-// circle, so particles read as puffs rather than squares.
+// circle, so particles read as puffs rather than squares. Nothing is discarded: particles write
+// no depth, and a shader without discard keeps the rasteriser's early depth test.
 constexpr std::string_view FRAGMENT_SHADER = R"(
 in vec2 v_corner;
 in vec4 v_color;
-in vec3 v_world;
-uniform vec3 u_cameraPosition;
-uniform vec4 u_fogColor;
-uniform vec2 u_fogRange;  // start, 1 / (end - start)
 out vec4 o_color;
 void main() {
     float radius = length(v_corner) * 2.0;
-    float alpha = v_color.a * (1.0 - smoothstep(0.55, 1.0, radius));
-    if (alpha <= 0.004) {
-        discard;
-    }
-    float fog = clamp((distance(v_world, u_cameraPosition) - u_fogRange.x) * u_fogRange.y,
-                      0.0, 1.0);
-    o_color = vec4(mix(v_color.rgb, u_fogColor.rgb, fog), alpha);
+    o_color = vec4(v_color.rgb, v_color.a * (1.0 - smoothstep(0.55, 1.0, radius)));
 }
 )";
 
@@ -71,15 +72,15 @@ void ParticlePass::Release() {
         glDeleteVertexArrays(1, &_vertexArray);
         _vertexArray = 0;
     }
-    if (_cornerBuffer != 0) {
-        glDeleteBuffers(1, &_cornerBuffer);
-        _cornerBuffer = 0;
+    if (_vertexBuffer != 0) {
+        glDeleteBuffers(1, &_vertexBuffer);
+        _vertexBuffer = 0;
     }
-    if (_instanceBuffer != 0) {
-        glDeleteBuffers(1, &_instanceBuffer);
-        _instanceBuffer = 0;
+    if (_indexBuffer != 0) {
+        glDeleteBuffers(1, &_indexBuffer);
+        _indexBuffer = 0;
     }
-    _instanceCapacity = 0;
+    _capacity = 0;
 }
 
 bool ParticlePass::Initialize(std::string& error) {
@@ -94,27 +95,48 @@ bool ParticlePass::Initialize(std::string& error) {
     _fogColorUniform = _program.Uniform("u_fogColor");
     _fogRangeUniform = _program.Uniform("u_fogRange");
 
-    static constexpr float CORNERS[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
     glGenVertexArrays(1, &_vertexArray);
-    glGenBuffers(1, &_cornerBuffer);
-    glGenBuffers(1, &_instanceBuffer);
+    glGenBuffers(1, &_vertexBuffer);
+    glGenBuffers(1, &_indexBuffer);
     glBindVertexArray(_vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, _cornerBuffer);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(CORNERS), CORNERS, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(CORNER_SLOT);
-    glVertexAttribPointer(CORNER_SLOT, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
-    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-    constexpr GLsizei STRIDE = FLOATS_PER_PARTICLE * sizeof(float);
+    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
+    constexpr auto STRIDE = static_cast<GLsizei>(sizeof(Corner));
     glEnableVertexAttribArray(CENTER_SIZE_SLOT);
-    glVertexAttribPointer(CENTER_SIZE_SLOT, 4, GL_FLOAT, GL_FALSE, STRIDE, nullptr);
-    glVertexAttribDivisor(CENTER_SIZE_SLOT, 1);
+    glVertexAttribPointer(CENTER_SIZE_SLOT, 4, GL_FLOAT, GL_FALSE, STRIDE,
+                          reinterpret_cast<const void*>(offsetof(Corner, x)));
     glEnableVertexAttribArray(COLOR_SLOT);
-    glVertexAttribPointer(COLOR_SLOT, 4, GL_FLOAT, GL_FALSE, STRIDE,
-                          reinterpret_cast<const void*>(4 * sizeof(float)));
-    glVertexAttribDivisor(COLOR_SLOT, 1);
+    glVertexAttribPointer(COLOR_SLOT, 4, GL_UNSIGNED_BYTE, GL_TRUE, STRIDE,
+                          reinterpret_cast<const void*>(offsetof(Corner, r)));
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     return true;
+}
+
+void ParticlePass::Reserve(size_t particles) {
+    if (particles <= _capacity) {
+        return;
+    }
+    _capacity = std::max(particles, _capacity * 2);
+    _staging.resize(_capacity * CORNERS_PER_QUAD);
+    // Each quad is two triangles over its four corners; the pattern only changes when it grows.
+    std::vector<uint32_t> indices(_capacity * INDICES_PER_QUAD);
+    for (size_t quad = 0; quad < _capacity; ++quad) {
+        const auto first = static_cast<uint32_t>(quad * CORNERS_PER_QUAD);
+        const uint32_t pattern[INDICES_PER_QUAD] = {first,     first + 1, first + 2,
+                                                    first + 2, first + 1, first + 3};
+        std::copy(pattern, pattern + INDICES_PER_QUAD, indices.begin() + quad * INDICES_PER_QUAD);
+    }
+    glBindVertexArray(_vertexArray);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_staging.size() * sizeof(Corner)),
+                 nullptr, GL_STREAM_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 int ParticlePass::Draw(const std::vector<const ParticleEffect*>& effects, const View& view) {
@@ -129,10 +151,8 @@ int ParticlePass::Draw(const std::vector<const ParticleEffect*>& effects, const 
         return 0;
     }
     // Grows to the largest frame seen and then stays: no allocation in steady state.
-    if (_staging.size() < total * FLOATS_PER_PARTICLE) {
-        _staging.resize(total * FLOATS_PER_PARTICLE);
-    }
-    float* out = _staging.data();
+    Reserve(total);
+    Corner* out = _staging.data();
     for (const ParticleEffect* effect : effects) {
         const ParticleBuffer& particles = effect->Particles();
         const std::span<const Vec3> positions = particles.Positions();
@@ -148,27 +168,16 @@ int ParticlePass::Draw(const std::vector<const ParticleEffect*>& effects, const 
         for (size_t i = 0; i < positions.size(); ++i) {
             const Vec3 p = local ? Vec3(toWorld * Vec4(positions[i], 1.0f)) : positions[i];
             const Vec4 c = colors[i];
-            *out++ = p.x;
-            *out++ = p.y;
-            *out++ = p.z;
-            *out++ = sizes[i] * sizeScale;
-            *out++ = c.x;
-            *out++ = c.y;
-            *out++ = c.z;
-            *out++ = c.w;
+            const Corner corner{p.x,         p.y,         p.z,         sizes[i] * sizeScale,
+                                ToByte(c.x), ToByte(c.y), ToByte(c.z), ToByte(c.w)};
+            out = std::fill_n(out, CORNERS_PER_QUAD, corner);
         }
     }
 
-    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-    const GLsizeiptr bytes = static_cast<GLsizeiptr>(total * FLOATS_PER_PARTICLE * sizeof(float));
-    if (total > _instanceCapacity) {
-        _instanceCapacity = std::max(total, _instanceCapacity * 2);
-        glBufferData(
-            GL_ARRAY_BUFFER,
-            static_cast<GLsizeiptr>(_instanceCapacity * FLOATS_PER_PARTICLE * sizeof(float)),
-            nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, _staging.data());
+    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
+    glBufferSubData(GL_ARRAY_BUFFER, 0,
+                    static_cast<GLsizeiptr>(total * CORNERS_PER_QUAD * sizeof(Corner)),
+                    _staging.data());
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 
     glUseProgram(_program.Id());
@@ -187,7 +196,8 @@ int ParticlePass::Draw(const std::vector<const ParticleEffect*>& effects, const 
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(_vertexArray);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(total));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(total * INDICES_PER_QUAD), GL_UNSIGNED_INT,
+                   nullptr);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

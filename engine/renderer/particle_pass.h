@@ -1,11 +1,14 @@
 // Draws the live particles of every effect gathered for the frame as camera-facing soft quads in
-// one instanced draw call: each particle's centre, size and colour are streamed into one vertex
-// buffer that is reused from frame to frame (it only grows). Drawn after the opaque meshes,
-// alpha blended, depth tested without depth writes, fogged like the meshes.
+// one draw call: each particle's centre, size and colour go to its quad's four corners in one
+// vertex buffer that is reused from frame to frame (it only grows), and the vertex shader turns
+// the quad to the camera. Plain quads rather than instances: a software rasteriser runs its
+// vertex pipeline once per instance, which costs more than four corners. Drawn after the opaque
+// meshes, alpha blended, depth tested without depth writes, fogged like the meshes.
 //
 // Needs a current GL ES 3.0 context for Initialize, Draw and destruction.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -50,12 +53,21 @@ private:
     int _cameraUpUniform = -1;
     int _fogColorUniform = -1;
     int _fogRangeUniform = -1;
+    // One corner of a particle's quad: its centre and size, and its colour in bytes.
+    struct Corner {
+        float x, y, z, size;
+        uint8_t r, g, b, a;
+    };
+
+    // Makes the buffers hold `particles` quads, growing the index buffer's fixed pattern.
+    void Reserve(size_t particles);
+
     unsigned _vertexArray = 0;
-    unsigned _cornerBuffer = 0;
-    unsigned _instanceBuffer = 0;
-    size_t _instanceCapacity = 0;  // particles the GL buffer has room for
-    // Eight floats per particle: centre xyz, size, colour rgba. Reused every frame.
-    std::vector<float> _staging;
+    unsigned _vertexBuffer = 0;
+    unsigned _indexBuffer = 0;
+    size_t _capacity = 0;  // particles the GL buffers have room for
+    // Four corners per particle, reused every frame.
+    std::vector<Corner> _staging;
 };
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 // Renderer: gathers the frame's meshes and particle effects in one walk over the active scene,
-// culls them against the view, and runs the passes in order: sky, opaque meshes, ground
-// shadows, translucent meshes (far to near), particles, UI.
+// culls them against the view, and runs the passes in order: sky, opaque meshes, ground shadows,
+// translucent meshes (far to near), particles, UI.
 #include "engine/renderer/renderer.h"
 
 #include <GLES3/gl3.h>
@@ -130,6 +130,7 @@ struct Renderer::Impl {
             const Vec3 center = Vec3(m * Vec4(item.mesh->bounds.Center(), 1.0f));
             const float radius = 0.5f * glm::length(item.mesh->bounds.Size()) * scale;
             item.distance = glm::distance(center, cameraPosition);
+            item.radius = radius;
             item.inView = SphereInFrustum(frustum, center, radius);
             item.shadowInView = false;
             if (shadows && item.castShadows) {
@@ -202,10 +203,9 @@ void Renderer::Render(const Scene& scene, int width, int height) {
     glStencilMask(0xFF);
     glClearDepthf(1.0f);
     glClearStencil(0);
-    // The sky covers every pixel, so colour needs no clearing.
+    // The sky clears the colour; drawn first and without a depth test it is cheaper for a
+    // software rasteriser than drawn last behind the meshes (where every sky pixel reads depth).
     glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    impl.sky.Draw(_settings.skyBottomColor, _settings.skyTopColor);
-    _stats.drawCalls = 1;
 
     // Without a main camera world-space things have no place on screen: a zero matrix sends
     // every vertex of them to a single point, so only the screen-space UI shows.
@@ -216,6 +216,8 @@ void Renderer::Render(const Scene& scene, int width, int height) {
         viewProjection =
             camera->ProjectionMatrix(static_cast<float>(width) / static_cast<float>(height)) * view;
         cameraPosition = camera->Node().Position();
+        _stats.drawCalls = impl.sky.Draw(viewProjection, cameraPosition, _settings.skyBottomColor,
+                                         _settings.skyTopColor);
 
         Vec3 lightDirection = _settings.lightDirection;
         if (glm::length(lightDirection) < 1e-6f) {
@@ -266,6 +268,9 @@ void Renderer::Render(const Scene& scene, int width, int height) {
         particleView.fogEnd = _settings.fogEnd;
         _stats.particles = impl.particlePass.Draw(impl.effects, particleView);
         _stats.drawCalls += _stats.particles > 0 ? 1 : 0;
+    } else {
+        _stats.drawCalls =
+            impl.sky.DrawScreenGradient(_settings.skyBottomColor, _settings.skyTopColor);
     }
 
     glUseProgram(0);

@@ -20,6 +20,8 @@ namespace engine {
 class Scene;
 
 struct RenderSettings {
+    // The sky's colour high up, and at the horizon (and below it, where nothing is drawn).
+    // Without a camera they are the top and bottom of the screen.
     Vec4 skyTopColor{0.45f, 0.68f, 0.92f, 1.0f};
     Vec4 skyBottomColor{0.86f, 0.92f, 0.97f, 1.0f};
     Vec3 lightDirection{-0.4f, -1.0f, 0.35f};  // towards which the light shines (world)

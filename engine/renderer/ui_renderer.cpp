@@ -1,12 +1,14 @@
-// UiRenderer: walks the canvases of a scene, turns images, button looks and text into coloured
-// and textured quads in one reused vertex buffer, and draws them with alpha blending: world-space
-// canvases first (depth tested against the 3D view, facing the camera), then screen-space ones
-// over everything, lowest sorting order first.
+// UiRenderer: walks the canvases of a scene, turns images (plain or sprites, 9-sliced where the
+// sprite says), button looks and text (rich-text tags read, not drawn) into coloured and textured
+// quads in one reused vertex buffer, and draws them with alpha blending in runs that share a
+// texture: world-space canvases first (depth tested against the 3D view, facing the camera), then
+// screen-space ones over everything, lowest sorting order first.
 #include "engine/renderer/ui_renderer.h"
 
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
@@ -16,6 +18,8 @@
 #include "engine/core/log.h"
 #include "engine/renderer/font_atlas.h"
 #include "engine/renderer/gl_program.h"
+#include "engine/renderer/rich_text_tag.h"
+#include "engine/renderer/sprite_library.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_node.h"
 #include "engine/ui/button.h"
@@ -47,15 +51,18 @@ void main() {
 }
 )";
 
-// A negative u marks a solid quad (an image): full coverage without sampling the atlas.
+// The texture times the vertex colour. The font atlas and the built-in sprites are one channel
+// read as white with alpha (swizzled). A negative u marks a solid quad (a plain image): white,
+// whatever texture is bound, so that plain images never split a run. The texture is sampled
+// outside the branch: derivatives for mipmapping need uniform control flow.
 constexpr std::string_view FRAGMENT_SHADER = R"(
 in vec2 v_uv;
 in vec4 v_color;
-uniform sampler2D u_atlas;
+uniform sampler2D u_texture;
 out vec4 o_color;
 void main() {
-    float coverage = v_uv.x < 0.0 ? 1.0 : texture(u_atlas, v_uv).r;
-    o_color = vec4(v_color.rgb, v_color.w * coverage);
+    vec4 texel = texture(u_texture, v_uv);
+    o_color = v_color * (v_uv.x < 0.0 ? vec4(1.0) : texel);
 }
 )";
 
@@ -67,6 +74,35 @@ struct UiVertex {
 static_assert(sizeof(UiVertex) == 24);
 
 constexpr Vec2 SOLID_UV{-1.0f, -1.0f};
+// The texture of quads that sample nothing: they join whatever run they fall in.
+constexpr GLuint ANY_TEXTURE = 0;
+
+// Quads drawn with one call: consecutive vertices sharing a texture.
+struct DrawRun {
+    GLuint texture = ANY_TEXTURE;
+    size_t first = 0;  // vertices
+    size_t count = 0;
+};
+
+// Colours of the open rich-text colour spans, innermost last. Spans nested deeper than it holds
+// keep the colour of the deepest one held (and still close in order).
+class ColorSpans {
+public:
+    void Clear() { _depth = 0; }
+    void Open(const Vec4& color) {
+        if (_depth < _colors.size()) {
+            _colors[_depth] = color;
+        }
+        ++_depth;
+    }
+    void Close() { _depth -= _depth > 0 ? 1 : 0; }
+    bool Any() const { return _depth > 0; }
+    const Vec4& Innermost() const { return _colors[std::min(_depth, _colors.size()) - 1]; }
+
+private:
+    std::array<Vec4, 16> _colors{};
+    size_t _depth = 0;
+};
 
 // The scaling of a subtree's rectangles by node scales about their pivots: p -> p * scale + offset.
 struct Affine2 {
@@ -153,9 +189,10 @@ void SortInPlace(std::vector<Canvas*>& canvases, Less less) {
 
 struct UiRenderer::Impl {
     FontAtlas font;
+    SpriteLibrary sprites;
     GlProgram program;
     int viewProjectionLocation = -1;
-    int atlasLocation = -1;
+    int textureLocation = -1;
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
     GLuint atlasTexture = 0;
@@ -164,15 +201,21 @@ struct UiRenderer::Impl {
     bool warnedNotReady = false;
 
     std::vector<UiVertex> vertices;
+    std::vector<DrawRun> runs;
     std::vector<Canvas*> screenCanvases;
     std::vector<Canvas*> worldCanvases;
+    ColorSpans colorSpans;
     int drawnElements = 0;
+    int drawCalls = 0;
+    // Set where the world's quads end: the screen's are drawn with another matrix and state.
+    bool startRun = true;
 
     // State of the canvas being drawn.
     Placement placement;
     bool screenSpace = true;
-    // Text pixels per font-size unit: the canvas' scale factor on screen, 1 in the world.
-    float textScale = 1.0f;
+    // Drawn size of a canvas unit (font sizes, sprite borders): the canvas' scale factor in
+    // pixels on screen, 1 in the world (where rectangles are in canvas units).
+    float unitScale = 1.0f;
 
     ~Impl() { ReleaseGl(); }
 
@@ -187,6 +230,7 @@ struct UiRenderer::Impl {
             glDeleteTextures(1, &atlasTexture);
         }
         vertexBuffer = vertexArray = atlasTexture = 0;
+        sprites.Release();
         bufferCapacity = 0;
         ready = false;
     }
@@ -196,7 +240,7 @@ struct UiRenderer::Impl {
             return false;
         }
         viewProjectionLocation = program.Uniform("u_viewProjection");
-        atlasLocation = program.Uniform("u_atlas");
+        textureLocation = program.Uniform("u_texture");
 
         glGenVertexArrays(1, &vertexArray);
         glGenBuffers(1, &vertexBuffer);
@@ -231,6 +275,11 @@ struct UiRenderer::Impl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        // Coverage reads as white with that alpha, so that glyphs take the vertex colour.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
         glBindTexture(GL_TEXTURE_2D, 0);
         font.ReleasePixels();
         ready = true;
@@ -257,8 +306,24 @@ struct UiRenderer::Impl {
 
     // --- quads ---
 
+    // Keeps quads in drawing order: a new run starts only where a sampled texture changes.
+    void NoteQuad(GLuint texture) {
+        if (startRun || runs.empty()) {
+            runs.push_back({texture, vertices.size(), 0});
+            startRun = false;
+        } else if (texture != ANY_TEXTURE && texture != runs.back().texture) {
+            if (runs.back().texture == ANY_TEXTURE) {
+                runs.back().texture = texture;
+            } else {
+                runs.push_back({texture, vertices.size(), 0});
+            }
+        }
+        runs.back().count += 6;
+    }
+
     void EmitQuad(const Affine2& affine, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax,
-                  const Vec4& color) {
+                  const Vec4& color, GLuint texture) {
+        NoteQuad(texture);
         const uint8_t r = ToByte(color.x);
         const uint8_t g = ToByte(color.y);
         const uint8_t b = ToByte(color.z);
@@ -279,11 +344,58 @@ struct UiRenderer::Impl {
         vertices.push_back(lowerLeft);
     }
 
-    // Width of one line of text (baked pixels), up to the next '\n' or the end.
-    float LineWidth(std::string_view text, size_t i) const {
+    // A sprite over `rect`: stretched, or 9-sliced with corners of the sprite's border (in canvas
+    // units) shrunk together only when the rectangle is too small to hold two of them.
+    void EmitSprite(const Affine2& affine, const UiRect& rect, const SpriteLibrary::Sprite& sprite,
+                    const Vec4& color) {
+        if (!sprite.IsSliced()) {
+            EmitQuad(affine, rect.min, rect.max, Vec2(0.0f), Vec2(1.0f), color, sprite.texture);
+            return;
+        }
+        const Vec2 size = rect.Size();
+        if (size.x <= 0.0f || size.y <= 0.0f) {
+            return;
+        }
+        Vec2 low = Vec2(sprite.border.x, sprite.border.y) * unitScale;
+        Vec2 high = Vec2(sprite.border.z, sprite.border.w) * unitScale;
+        for (int axis = 0; axis < 2; ++axis) {
+            const float both = low[axis] + high[axis];
+            if (both > size[axis]) {
+                low[axis] *= size[axis] / both;
+                high[axis] *= size[axis] / both;
+            }
+        }
+        const Vec2 texels{static_cast<float>(sprite.width), static_cast<float>(sprite.height)};
+        const std::array<Vec2, 4> at{rect.min, rect.min + low, rect.max - high, rect.max};
+        const std::array<Vec2, 4> uv{Vec2(0.0f), Vec2(sprite.border.x, sprite.border.y) / texels,
+                                     Vec2(1.0f) - Vec2(sprite.border.z, sprite.border.w) / texels,
+                                     Vec2(1.0f)};
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 3; ++column) {
+                const Vec2 min{at[column].x, at[row].y};
+                const Vec2 max{at[column + 1].x, at[row + 1].y};
+                if (max.x > min.x && max.y > min.y) {
+                    EmitQuad(affine, min, max, {uv[column].x, uv[row].y},
+                             {uv[column + 1].x, uv[row + 1].y}, color, sprite.texture);
+                }
+            }
+        }
+    }
+
+    // The rich-text tag at text[i], if tags are read and one starts there.
+    static RichTextTag TagAt(std::string_view text, size_t i, bool richText) {
+        return richText && text[i] == '<' ? RichTextTag::At(text, i) : RichTextTag{};
+    }
+
+    // Width of one line of text (baked pixels), up to the next '\n' or the end; tags take none.
+    float LineWidth(std::string_view text, size_t i, bool richText) const {
         float width = 0.0f;
         uint32_t previous = 0;
         while (i < text.size() && text[i] != '\n') {
+            if (const RichTextTag tag = TagAt(text, i, richText); tag.length > 0) {
+                i += tag.length;
+                continue;
+            }
             const uint32_t codepoint = NextCodepoint(text, i);
             if (codepoint < 0x20) {
                 continue;
@@ -294,15 +406,18 @@ struct UiRenderer::Impl {
         return width;
     }
 
-    // The label's text inside `rect`, aligned, one line per '\n' (no wrapping). Returns whether
-    // any glyph was drawn.
+    // The label's text inside `rect`, aligned, one line per '\n' (no wrapping), in the label's
+    // colour (or a colour tag's: its rgb, its alpha times the label's) times `tint`. Returns
+    // whether any glyph was drawn.
     bool EmitText(const Affine2& affine, const TextLabel& label, const UiRect& rect,
-                  const Vec4& color) {
+                  const Vec4& tint) {
         const std::string_view text = label.Text();
         if (text.empty() || !font.IsLoaded()) {
             return false;
         }
-        const float scale = label.FontSize() * textScale / FontAtlas::BAKED_PIXEL_HEIGHT;
+        const bool richText = label.RichText();
+        const Vec4 labelColor = label.Color();
+        const float scale = label.FontSize() * unitScale / FontAtlas::BAKED_PIXEL_HEIGHT;
         const float lineHeight = (font.Ascent() - font.Descent() + font.LineGap()) * scale;
         const size_t lineCount =
             1 + static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
@@ -313,23 +428,40 @@ struct UiRenderer::Impl {
         const float top = rect.min.y + (size.y - blockHeight) * fraction.y + blockHeight;
         float baseline = top - font.Ascent() * scale;
 
+        colorSpans.Clear();
+        Vec4 color = labelColor * tint;
         bool drewGlyph = false;
         size_t i = 0;
         while (true) {
-            const float width = LineWidth(text, i) * scale;
+            const float width = LineWidth(text, i, richText) * scale;
             float pen = rect.min.x + (size.x - width) * fraction.x;
             uint32_t previous = 0;
             while (i < text.size() && text[i] != '\n') {
+                if (const RichTextTag tag = TagAt(text, i, richText); tag.length > 0) {
+                    i += tag.length;
+                    // Spans hold the colour in effect (before the tint); an unreadable value
+                    // keeps the one around it.
+                    const Vec4 outer = colorSpans.Any() ? colorSpans.Innermost() : labelColor;
+                    if (tag.kind == RichTextTag::Kind::ColorOpen) {
+                        colorSpans.Open(tag.hasColor
+                                            ? Vec4(Vec3(tag.color), tag.color.w * labelColor.w)
+                                            : outer);
+                    } else if (tag.kind == RichTextTag::Kind::ColorClose) {
+                        colorSpans.Close();
+                    }
+                    color = (colorSpans.Any() ? colorSpans.Innermost() : labelColor) * tint;
+                    continue;
+                }
                 const uint32_t codepoint = NextCodepoint(text, i);
                 if (codepoint < 0x20) {
                     continue;
                 }
                 pen += font.Kerning(previous, codepoint) * scale;
                 const FontAtlas::Glyph& glyph = font.GlyphFor(codepoint);
-                if (!glyph.empty) {
+                if (!glyph.empty && color.w > 0.0f) {
                     const Vec2 origin{pen, baseline};
                     EmitQuad(affine, origin + glyph.quadMin * scale, origin + glyph.quadMax * scale,
-                             glyph.uvMin, glyph.uvMax, color);
+                             glyph.uvMin, glyph.uvMax, color, atlasTexture);
                     drewGlyph = true;
                 }
                 pen += glyph.advance * scale;
@@ -379,13 +511,19 @@ struct UiRenderer::Impl {
                 if (const auto* image = dynamic_cast<const Image*>(&component)) {
                     const Vec4 color = image->Color() * tint;
                     if (color.w > 0.0f) {
-                        // Sprites are not drawn yet: an image is its colour over its rectangle.
-                        EmitQuad(affine, rect.min, rect.max, SOLID_UV, SOLID_UV, color);
+                        // No sprite, or one that cannot be had: the colour over the rectangle.
+                        const SpriteLibrary::Sprite* sprite =
+                            image->Sprite().empty() ? nullptr : sprites.Find(image->Sprite());
+                        if (sprite != nullptr) {
+                            EmitSprite(affine, rect, *sprite, color);
+                        } else {
+                            EmitQuad(affine, rect.min, rect.max, SOLID_UV, SOLID_UV, color,
+                                     ANY_TEXTURE);
+                        }
                         ++drawnElements;
                     }
                 } else if (const auto* label = dynamic_cast<const TextLabel*>(&component)) {
-                    const Vec4 color = label->Color() * tint;
-                    if (color.w > 0.0f && EmitText(affine, *label, rect, color)) {
+                    if (label->Color().w * tint.w > 0.0f && EmitText(affine, *label, rect, tint)) {
                         ++drawnElements;
                     }
                 }
@@ -419,6 +557,7 @@ UiRenderer::~UiRenderer() = default;
 bool UiRenderer::Initialize(const std::filesystem::path& assetsRoot, std::string& error) {
     Impl& impl = *_impl;
     impl.ReleaseGl();
+    impl.sprites.Reset(assetsRoot);
     impl.warnedNotReady = false;
     std::string fontError;
     const bool fontLoaded = impl.font.Load(assetsRoot / FONT_FILE, fontError);
@@ -448,6 +587,9 @@ int UiRenderer::Draw(const Scene& scene, int width, int height, const Mat4& view
         return 0;
     }
     impl.vertices.clear();
+    impl.runs.clear();
+    impl.startRun = true;
+    impl.drawCalls = 0;
     impl.screenCanvases.clear();
     impl.worldCanvases.clear();
     impl.drawnElements = 0;
@@ -476,7 +618,7 @@ int UiRenderer::Draw(const Scene& scene, int width, int height, const Mat4& view
     up = glm::length(up) > 1e-8f ? glm::normalize(up) : VEC3_UP;
 
     impl.screenSpace = false;
-    impl.textScale = 1.0f;
+    impl.unitScale = 1.0f;
     for (const Canvas* canvas : impl.worldCanvases) {
         const SceneNode& node = canvas->Node();
         const Vec3 scale = node.LossyScale();
@@ -486,10 +628,11 @@ int UiRenderer::Draw(const Scene& scene, int width, int height, const Mat4& view
     const size_t worldVertices = impl.vertices.size();
 
     impl.screenSpace = true;
+    impl.startRun = true;
     impl.placement = Placement{};
     for (const Canvas* canvas : impl.screenCanvases) {
         // Rectangles are already in pixels; text sizes are in canvas units.
-        impl.textScale = canvas->LastScaleFactor();
+        impl.unitScale = canvas->LastScaleFactor();
         impl.EmitCanvas(*canvas);
     }
     const size_t screenVertices = impl.vertices.size() - worldVertices;
@@ -511,23 +654,27 @@ int UiRenderer::Draw(const Scene& scene, int width, int height, const Mat4& view
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glUseProgram(impl.program.Id());
-    glUniform1i(impl.atlasLocation, 0);
+    glUniform1i(impl.textureLocation, 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, impl.atlasTexture);
     glBindVertexArray(impl.vertexArray);
     if (worldVertices > 0) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glUniformMatrix4fv(impl.viewProjectionLocation, 1, GL_FALSE, &viewProjection[0][0]);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(worldVertices));
     }
-    if (screenVertices > 0) {
-        glDisable(GL_DEPTH_TEST);
-        const Mat4 pixels = glm::ortho(0.0f, static_cast<float>(width), 0.0f,
-                                       static_cast<float>(height), -1.0f, 1.0f);
-        glUniformMatrix4fv(impl.viewProjectionLocation, 1, GL_FALSE, &pixels[0][0]);
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(worldVertices),
-                     static_cast<GLsizei>(screenVertices));
+    bool screenStarted = false;
+    for (const DrawRun& run : impl.runs) {
+        if (!screenStarted && run.first >= worldVertices && screenVertices > 0) {
+            screenStarted = true;
+            glDisable(GL_DEPTH_TEST);
+            const Mat4 pixels = glm::ortho(0.0f, static_cast<float>(width), 0.0f,
+                                           static_cast<float>(height), -1.0f, 1.0f);
+            glUniformMatrix4fv(impl.viewProjectionLocation, 1, GL_FALSE, &pixels[0][0]);
+        }
+        // Runs of plain quads sample nothing but still need a complete texture bound.
+        glBindTexture(GL_TEXTURE_2D, run.texture != ANY_TEXTURE ? run.texture : impl.atlasTexture);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+        ++impl.drawCalls;
     }
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -544,6 +691,10 @@ int UiRenderer::Draw(const Scene& scene, int width, int height, const Mat4& view
     restore(GL_DEPTH_TEST, depthTestWas);
     restore(GL_CULL_FACE, cullWas);
     return impl.drawnElements;
+}
+
+int UiRenderer::LastDrawCalls() const {
+    return _impl->drawCalls;
 }
 
 }  // namespace engine

@@ -1,8 +1,10 @@
-// Draws the UI of a scene: images, buttons (pressed and non-interactable looks) and text labels
-// of every active canvas, by canvas sorting order, screen-space canvases over the 3D view and
-// world-space canvases and labels in the scene (facing the camera). Text comes from a font atlas
-// baked with stb_truetype from a font in assets/fonts/. Called by Renderer at the end of a frame;
-// needs a current GL ES 3.0 context.
+// Draws the UI of a scene: images (their colour, or their sprite tinted by it: built-in shapes or
+// PNGs from assets/sprites/, see SpriteLibrary), buttons (pressed and non-interactable looks) and
+// text labels of every active canvas, by canvas sorting order, screen-space canvases over the 3D
+// view and world-space canvases and labels in the scene (facing the camera). Text comes from a
+// font atlas baked with stb_truetype from a font in assets/fonts/; labels with rich text on take
+// <color=#RRGGBB[AA]>...</color> spans and draw no other tag (see RichTextTag). Called by
+// Renderer at the end of a frame; needs a current GL ES 3.0 context.
 #pragma once
 
 #include <filesystem>
@@ -23,7 +25,8 @@ public:
     ~UiRenderer();
 
     // Bakes assetsRoot/fonts/DejaVuSans.ttf (every label uses it, whatever its font name) and
-    // makes the GL objects; needs a current context. False with `error` naming the problem: a
+    // makes the GL objects; needs a current context. Sprites are read from assetsRoot/sprites/
+    // when first drawn, and forgotten here. False with `error` naming the problem: a
     // font that cannot be used still leaves images and buttons drawing (labels stay blank); a
     // shader failure leaves Draw drawing nothing. May be called again (it starts over).
     bool Initialize(const std::filesystem::path& assetsRoot, std::string& error);
@@ -37,6 +40,10 @@ public:
     // nothing once its buffers have grown to the frame's size.
     int Draw(const Scene& scene, int width, int height, const Mat4& viewProjection,
              Vec3 cameraPosition);
+
+    // GL draw calls the last Draw made: one per run of quads in drawing order that share a
+    // texture (the font atlas, a sprite); plain images join any run. For profiling and tests.
+    int LastDrawCalls() const;
 
 private:
     struct Impl;

@@ -49,6 +49,20 @@ TEST_F(MeshLibraryTest, PrimitivesAndFilesAreSharedByName) {
     EXPECT_EQ(library.Get("models/tri.obj"), loaded) << "cached by path, not read again";
 }
 
+// A shadow proxy stands in for its mesh on the ground: it must cover the same space with fewer
+// triangles, or shadows would shift or cost as much as the mesh.
+TEST_F(MeshLibraryTest, RoundPrimitivesCastShadowsWithACoarserMeshOfTheSameExtent) {
+    for (const char* name : {"cylinder", "sphere"}) {
+        const auto mesh = library.Get(name);
+        ASSERT_NE(mesh->shadowProxy, nullptr) << name;
+        const engine::Mesh& proxy = *mesh->shadowProxy;
+        EXPECT_LT(proxy.TriangleCount(), mesh->TriangleCount()) << name;
+        EXPECT_LT(glm::distance(proxy.bounds.min, mesh->bounds.min), 1e-4f) << name;
+        EXPECT_LT(glm::distance(proxy.bounds.max, mesh->bounds.max), 1e-4f) << name;
+    }
+    EXPECT_EQ(library.Get("box")->shadowProxy, nullptr) << "as coarse as it gets";
+}
+
 TEST_F(MeshLibraryTest, EachFailureLogsOnceAndGivesAnEmptyMesh) {
     Write(assets / "models/bad.obj", "v 0 0 0\nv 1 0\n");
     // Outside the assets folder, so that a path escaping it would find a real file.

@@ -21,25 +21,49 @@ constexpr float CHANNEL = 2.5f / 255.0f;  // what 8-bit rounding may move a chan
 
 class RendererSceneTest : public fixtures::RendererDrawFixture {};
 
-TEST_F(RendererSceneTest, SkyRunsFromBottomColourToTopColourWhereNothingIsDrawn) {
+TEST_F(RendererSceneTest, WithoutACameraTheBackgroundRunsFromBottomColourToTopColour) {
     renderer.Settings().skyTopColor = {0.1f, 0.2f, 0.9f, 1.0f};
     renderer.Settings().skyBottomColor = {0.9f, 0.8f, 0.1f, 1.0f};
-    // Without a camera only the sky is drawn; with one looking at nothing it is the same.
-    for (bool withCamera : {false, true}) {
-        SCOPED_TRACE(withCamera ? "looking at an empty scene" : "no main camera");
-        if (withCamera) {
-            MakeCamera({0, 1, -5}, {0, 1, 0});
-        }
-        DrawFrame();
-        const Color top = Pixel(width / 2, height - 1);
-        const Color bottom = Pixel(width / 2, 0);
-        const Color middle = Centre();
-        EXPECT_LT(top.DistanceTo(renderer.Settings().skyTopColor), 0.03f) << top;
-        EXPECT_LT(bottom.DistanceTo(renderer.Settings().skyBottomColor), 0.03f) << bottom;
-        // Halfway up the screen is halfway between the two.
-        EXPECT_LT(middle.DistanceTo({0.5f, 0.5f, 0.5f, 1.0f}), 0.03f) << middle;
-        EXPECT_EQ(Pixel(0, height / 3).r, Pixel(width - 1, height / 3).r) << "rows are uniform";
-        EXPECT_EQ(renderer.Stats().meshes, 0);
+    DrawFrame();
+    const Color top = Pixel(width / 2, height - 1);
+    const Color bottom = Pixel(width / 2, 0);
+    EXPECT_LT(top.DistanceTo(renderer.Settings().skyTopColor), 0.03f) << top;
+    EXPECT_LT(bottom.DistanceTo(renderer.Settings().skyBottomColor), 0.03f) << bottom;
+    // Halfway up the screen is halfway between the two.
+    EXPECT_LT(Centre().DistanceTo({0.5f, 0.5f, 0.5f, 1.0f}), 0.03f) << Centre();
+    EXPECT_EQ(Pixel(0, height / 3).r, Pixel(width - 1, height / 3).r) << "rows are uniform";
+}
+
+// Seen through a camera the sky follows the view's elevation: the horizon colour at and below
+// the horizon (where nothing is drawn), the top colour high up, whatever the camera's pitch.
+TEST_F(RendererSceneTest, SkyIsTheHorizonColourBelowTheHorizonAndTheTopColourHighUp) {
+    const Vec4 topColor{0.1f, 0.2f, 0.9f, 1.0f};
+    const Vec4 horizonColor{0.9f, 0.8f, 0.1f, 1.0f};
+    renderer.Settings().skyTopColor = topColor;
+    renderer.Settings().skyBottomColor = horizonColor;
+    engine::Camera& camera = MakeCamera({0, 1, -5}, {0, 1, 0});
+    SceneNode& node = camera.Node();
+
+    // Level: the lower half is the horizon colour; the top row, 30 degrees up, is part way.
+    DrawFrame();
+    EXPECT_LT(Pixel(width / 2, height / 4).DistanceTo(horizonColor), 0.03f);
+    EXPECT_LT(Pixel(width / 2, 0).DistanceTo(horizonColor), 0.03f);
+    const Color levelTop = Pixel(width / 2, height - 1);
+    EXPECT_GT(levelTop.b, 0.3f) << levelTop;
+    EXPECT_LT(levelTop.DistanceTo(topColor), 0.5f) << levelTop;
+    EXPECT_EQ(renderer.Stats().drawCalls, 1) << "the sky above the horizon";
+
+    // Looking far up: the top colour fills the screen's upper part.
+    node.LookAt(node.Position() + Vec3(0, 3, 1));
+    DrawFrame();
+    EXPECT_LT(Centre().DistanceTo(topColor), 0.03f) << Centre();
+
+    // Looking down steeply: the horizon is above the screen, no sky is shaded, all is horizon.
+    node.LookAt(node.Position() + Vec3(0, -3, 1));
+    DrawFrame();
+    EXPECT_EQ(renderer.Stats().drawCalls, 0);
+    for (const Color& c : {Pixel(0, 0), Centre(), Pixel(width - 1, height - 1)}) {
+        EXPECT_LT(c.DistanceTo(horizonColor), 0.03f) << c;
     }
 }
 
@@ -186,11 +210,50 @@ TEST_F(RendererSceneTest, ParticleBurstShowsWhileItPlaysAndIsGoneAfter) {
         engine.Loop().RunFrame(1.0f / 60.0f);
     }
     DrawFrame();
-    EXPECT_LT(Centre().DistanceTo(renderer.Settings().skyBottomColor * 0.5f +
-                                  renderer.Settings().skyTopColor * 0.5f),
-              0.03f)
+    // The camera looks level at the particles: the horizon runs through the centre.
+    EXPECT_LT(Centre().DistanceTo(renderer.Settings().skyBottomColor), 0.03f)
         << "only sky left: " << Centre();
     EXPECT_EQ(renderer.Stats().particles, 0);
+}
+
+// Meshes sharing a mesh and a material are drawn together: each must still land where its own
+// node is, in its own material, mirrored ones included, and behind nearer ones.
+TEST_F(RendererSceneTest, MeshesDrawnTogetherEachKeepTheirPlaceAndMaterial) {
+    MakeCamera({0, 0, -8}, {0, 0, 0});
+    renderer.Settings().shadows = false;
+    const auto red = MakeMaterial(RED, MaterialShading::Flat);
+    const auto blue = MakeMaterial({0, 0, 1, 1}, MaterialShading::Flat);
+    struct Placed {
+        Vec3 position;
+        bool isRed;
+        bool mirrored;
+    };
+    const Placed placed[] = {{{-2, 1, 0}, true, false},  {{-1, 1, 0}, false, false},
+                             {{0, 1, 0}, true, true},    {{1, 1, 0}, false, true},
+                             {{2, 1, 0}, true, false},   {{-2, -1, 0}, false, false},
+                             {{0, -1, 0}, true, false},  {{2, -1, 0}, false, false},
+                             {{0, -1, -2}, false, false}};  // in front of the red one at (0, -1)
+    for (const Placed& p : placed) {
+        SceneNode& node = Scene().CreateNode("box");
+        node.SetPosition(p.position);
+        node.SetLocalScale(Vec3(p.mirrored ? -0.6f : 0.6f, 0.6f, 0.6f));
+        node.AddComponent<engine::MeshHolder>().SetMesh("box");
+        node.AddComponent<engine::MeshRenderer>().SetSharedMaterial(p.isRed ? red : blue);
+    }
+
+    DrawFrame();
+    EXPECT_EQ(renderer.Stats().meshes, 9);
+    // The sky, and one call per material and handedness.
+    EXPECT_EQ(renderer.Stats().drawCalls, 1 + 4);
+    for (const Placed& p : placed) {
+        const Color c = PixelAt(p.position);
+        const bool covered = p.position == Vec3(0, -1, 0);
+        const bool showsRed = p.isRed && !covered;
+        SCOPED_TRACE(::testing::Message() << "box at (" << p.position.x << ", " << p.position.y
+                                          << ", " << p.position.z << ")");
+        EXPECT_EQ(c.r > 0.3f && c.b < 0.1f, showsRed) << c;
+        EXPECT_EQ(c.b > 0.3f && c.r < 0.1f, !showsRed) << c;
+    }
 }
 
 TEST_F(RendererSceneTest, LeavesOutWhatShouldNotShow) {

@@ -1,0 +1,260 @@
+// SpriteLibrary: the built-in sprites' shapes, name checks, PNG reading through stb_image (its
+// implementation is compiled into libstb, as stb_truetype's is) and the textures.
+#include "engine/renderer/sprite_library.h"
+
+#include <GLES3/gl3.h>
+#include <stb_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <vector>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+// Files and images larger than these are refused before decoding: authored sprites are icons
+// and panels, and a bogus header must not make stb_image allocate gigabytes.
+constexpr std::uintmax_t MAX_FILE_BYTES = 16u << 20;
+constexpr int MAX_SIDE = 4096;
+
+constexpr int ROUND_SHAPE_SIZE = 128;  // texels across "circle", "ring" and "glow"
+constexpr int ROUNDED_RADIUS = 24;     // texels, also the slice border of "rounded"
+constexpr int ROUNDED_SIZE = 2 * ROUNDED_RADIUS + 16;
+
+uint8_t ToAlpha(float coverage) {
+    return static_cast<uint8_t>(std::clamp(coverage, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+// Alpha of a size x size square from the distance of each texel's centre to the square's
+// centre, in units of the radius (half the side).
+template <class Shape>
+std::vector<uint8_t> RoundShape(int size, Shape shape) {
+    std::vector<uint8_t> alpha(static_cast<size_t>(size) * static_cast<size_t>(size));
+    const float radius = static_cast<float>(size) * 0.5f;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float dx = static_cast<float>(x) + 0.5f - radius;
+            const float dy = static_cast<float>(y) + 0.5f - radius;
+            alpha[static_cast<size_t>(y * size + x)] =
+                ToAlpha(shape(std::sqrt(dx * dx + dy * dy), radius));
+        }
+    }
+    return alpha;
+}
+
+// Coverage of a texel whose centre is `distance` texels inside (positive) an edge: one texel of
+// antialiasing across the edge.
+float EdgeCoverage(float distance) {
+    return std::clamp(distance + 0.5f, 0.0f, 1.0f);
+}
+
+std::vector<uint8_t> RoundedRectangle() {
+    constexpr int SIZE = ROUNDED_SIZE;
+    std::vector<uint8_t> alpha(static_cast<size_t>(SIZE) * SIZE);
+    const float half = SIZE * 0.5f;
+    const float radius = ROUNDED_RADIUS;
+    for (int y = 0; y < SIZE; ++y) {
+        for (int x = 0; x < SIZE; ++x) {
+            // Signed distance to the rounded rectangle filling the square (negative inside).
+            const float qx = std::abs(static_cast<float>(x) + 0.5f - half) - (half - radius);
+            const float qy = std::abs(static_cast<float>(y) + 0.5f - half) - (half - radius);
+            const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+            const float distance = outside + std::min(std::max(qx, qy), 0.0f) - radius;
+            alpha[static_cast<size_t>(y * SIZE + x)] = ToAlpha(EdgeCoverage(-distance));
+        }
+    }
+    return alpha;
+}
+
+// A texture from rows starting at the bottom; `channels` 1 (alpha only, white) or 4 (RGBA).
+unsigned MakeTexture(int width, int height, int channels, const uint8_t* pixels) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (channels == 1) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+        // One byte per texel read as white with that alpha.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     pixels);
+    }
+    // Mipmaps keep sprites smooth when drawn smaller than their texels.
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return texture;
+}
+
+bool MakeBuiltIn(std::string_view name, SpriteLibrary::Sprite& sprite) {
+    std::vector<uint8_t> alpha;
+    int size = ROUND_SHAPE_SIZE;
+    if (name == "circle") {
+        alpha = RoundShape(size, [](float d, float r) { return EdgeCoverage(r - d); });
+    } else if (name == "ring") {
+        alpha = RoundShape(size, [](float d, float r) {
+            const float thickness = r / 8.0f;
+            return std::min(EdgeCoverage(r - d), EdgeCoverage(d - (r - thickness)));
+        });
+    } else if (name == "glow") {
+        alpha = RoundShape(size, [](float d, float r) {
+            const float t = std::clamp(1.0f - d / r, 0.0f, 1.0f);
+            return t * t * (3.0f - 2.0f * t);  // smooth at the centre and at the rim
+        });
+    } else if (name == "rounded") {
+        size = ROUNDED_SIZE;
+        alpha = RoundedRectangle();
+        sprite.border = Vec4(static_cast<float>(ROUNDED_RADIUS));
+    } else {
+        return false;
+    }
+    sprite.width = sprite.height = size;
+    sprite.texture = MakeTexture(size, size, 1, alpha.data());
+    return true;
+}
+
+bool IsNameCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-';
+}
+
+}  // namespace
+
+SpriteLibrary::~SpriteLibrary() {
+    Release();
+}
+
+void SpriteLibrary::Reset(const std::filesystem::path& assetsRoot) {
+    Release();
+    _assetsRoot = assetsRoot;
+}
+
+void SpriteLibrary::Release() {
+    for (auto& [name, entry] : _entries) {
+        if (entry.sprite.texture != 0) {
+            const GLuint texture = entry.sprite.texture;
+            glDeleteTextures(1, &texture);
+        }
+    }
+    _entries.clear();
+}
+
+bool SpriteLibrary::IsValidName(std::string_view name, std::string& why) {
+    if (name.empty()) {
+        why = "the name is empty";
+        return false;
+    }
+    if (name.size() > MAX_NAME_LENGTH) {
+        why = "the name is longer than " + std::to_string(MAX_NAME_LENGTH) + " characters";
+        return false;
+    }
+    size_t partLength = 0;
+    for (const char c : name) {
+        if (c == '/') {
+            if (partLength == 0) {
+                break;
+            }
+            partLength = 0;
+        } else if (IsNameCharacter(c)) {
+            ++partLength;
+        } else {
+            why =
+                "names may only use letters, digits, '_' and '-' in '/'-separated parts (no "
+                "extension, no '.' or '..')";
+            return false;
+        }
+    }
+    if (partLength == 0) {
+        why = "the name has an empty part (a leading, trailing or doubled '/')";
+        return false;
+    }
+    return true;
+}
+
+const SpriteLibrary::Sprite* SpriteLibrary::Find(std::string_view name) {
+    if (const auto found = _entries.find(name); found != _entries.end()) {
+        return found->second.failed ? nullptr : &found->second.sprite;
+    }
+    Entry& entry = _entries[std::string(name)];
+    std::string why;
+    if (!IsValidName(name, why) || !Make(std::string(name), entry.sprite, why)) {
+        entry.failed = true;
+        Log::Warning("UiRenderer: sprite '" + std::string(name) + "' cannot be drawn: " + why +
+                     "; its images draw their plain colour");
+        return nullptr;
+    }
+    return &entry.sprite;
+}
+
+bool SpriteLibrary::Make(const std::string& name, Sprite& sprite, std::string& why) const {
+    if (MakeBuiltIn(name, sprite)) {
+        return true;
+    }
+    const std::filesystem::path file = _assetsRoot / "sprites" / (name + ".png");
+    const std::string fileName = file.string();
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) {
+        why = "it is not built in and there is no file " + fileName;
+        return false;
+    }
+    const std::uintmax_t bytes = std::filesystem::file_size(file, error);
+    if (error || bytes == 0 || bytes > MAX_FILE_BYTES) {
+        why = fileName + (bytes == 0 ? " is empty" : " is too large (16 MB at most)");
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+        why = fileName + " cannot be read";
+        return false;
+    }
+    const int length = static_cast<int>(data.size());
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    if (stbi_info_from_memory(data.data(), length, &width, &height, &channels) == 0) {
+        why = fileName + " is not a readable image (" + stbi_failure_reason() + ")";
+        return false;
+    }
+    GLint maxTexture = MAX_SIDE;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    const int maxSide = std::min(MAX_SIDE, static_cast<int>(maxTexture));
+    if (width <= 0 || height <= 0 || width > maxSide || height > maxSide) {
+        why = fileName + " is " + std::to_string(width) + " x " + std::to_string(height) +
+              " pixels; sprites are at most " + std::to_string(maxSide) + " on a side";
+        return false;
+    }
+    stbi_uc* pixels = stbi_load_from_memory(data.data(), length, &width, &height, &channels, 4);
+    if (pixels == nullptr) {
+        why = fileName + " cannot be decoded (" + stbi_failure_reason() + ")";
+        return false;
+    }
+    // PNG rows run top down; textures here have their first row at the bottom.
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height / 2; ++y) {
+        std::swap_ranges(pixels + static_cast<size_t>(y) * rowBytes,
+                         pixels + static_cast<size_t>(y + 1) * rowBytes,
+                         pixels + static_cast<size_t>(height - 1 - y) * rowBytes);
+    }
+    sprite.width = width;
+    sprite.height = height;
+    sprite.texture = MakeTexture(width, height, 4, pixels);
+    stbi_image_free(pixels);
+    return true;
+}
+
+}  // namespace engine
