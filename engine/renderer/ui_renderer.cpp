@@ -1,8 +1,8 @@
 // UiRenderer: walks the canvases of a scene, turns images (plain or sprites, 9-sliced where the
 // sprite says), button looks and text (rich-text tags read, not drawn) into coloured and textured
 // quads in one reused vertex buffer, and draws them with alpha blending in runs that share a
-// texture: world-space canvases first (depth tested against the 3D view, facing the camera), then
-// screen-space ones over everything, lowest sorting order first.
+// texture: world-space canvases first (depth tested against the 3D view, placed by their nodes),
+// then screen-space ones over everything, lowest sorting order first.
 #include "engine/renderer/ui_renderer.h"
 
 #include <GLES3/gl3.h>
@@ -609,20 +609,14 @@ int UiRenderer::Draw(const Scene& scene, int width, int height, const Mat4& view
     });
     SortInPlace(impl.screenCanvases, DrawsBelow);
 
-    // Billboards face the camera: their axes are the screen's right and up in the world, read
-    // from the view-projection's first two rows (the camera's right and up, scaled).
-    Vec3 right{viewProjection[0][0], viewProjection[1][0], viewProjection[2][0]};
-    Vec3 up{viewProjection[0][1], viewProjection[1][1], viewProjection[2][1]};
-    right = glm::length(right) > 1e-8f ? glm::normalize(right) : VEC3_RIGHT;
-    up -= right * glm::dot(up, right);
-    up = glm::length(up) > 1e-8f ? glm::normalize(up) : VEC3_UP;
-
+    // A world canvas lies in its node's local x-y plane, turned, scaled and placed by the node
+    // (a label turned towards the camera by a script is seen square-on; one laid on the ground
+    // stays on it). Both sides show, as there is no culling.
     impl.screenSpace = false;
     impl.unitScale = 1.0f;
     for (const Canvas* canvas : impl.worldCanvases) {
-        const SceneNode& node = canvas->Node();
-        const Vec3 scale = node.LossyScale();
-        impl.placement = Placement{node.Position(), right * scale.x, up * scale.y};
+        const Mat4& toWorld = canvas->Node().LocalToWorld();
+        impl.placement = Placement{Vec3(toWorld[3]), Vec3(toWorld[0]), Vec3(toWorld[1])};
         impl.EmitCanvas(*canvas);
     }
     const size_t worldVertices = impl.vertices.size();

@@ -1,7 +1,9 @@
 // Draws the UI of a scene: images (their colour, or their sprite tinted by it: built-in shapes or
 // PNGs from assets/sprites/, see SpriteLibrary), buttons (pressed and non-interactable looks) and
 // text labels of every active canvas, by canvas sorting order, screen-space canvases over the 3D
-// view and world-space canvases and labels in the scene (facing the camera). Text comes from a
+// view and world-space canvases in the scene, in their node's x-y plane (a script such as a
+// billboard turns them to the camera; both sides show; screen-space camera canvases are drawn
+// like overlays, over the 3D view). Text comes from a
 // font atlas baked with stb_truetype from a font in assets/fonts/; labels with rich text on take
 // <color=#RRGGBB[AA]>...</color> spans and draw no other tag (see RichTextTag). Called by
 // Renderer at the end of a frame; needs a current GL ES 3.0 context.
@@ -32,8 +34,8 @@ public:
     bool Initialize(const std::filesystem::path& assetsRoot, std::string& error);
 
     // Called once per frame after the 3D passes, with the UiSystem's layout of this frame done.
-    // `viewProjection` and `cameraPosition` place world-space canvases (drawn first, facing the
-    // camera, depth tested without depth writes, far ones first); screen-space canvases (overlay
+    // `viewProjection` and `cameraPosition` view world-space canvases (drawn first, depth tested
+    // without depth writes, far ones first); screen-space canvases (overlay
     // and camera mode alike) follow over everything, lowest sorting order first, in pixels with
     // origin bottom-left. Blending, depth test, culling and depth writes are put back as found.
     // Returns the number of elements drawn (images, and labels with visible glyphs). Allocates

@@ -149,7 +149,9 @@ Mat4 ViewProjection(Vec3 position, float yawDegrees, float aspect) {
     return glm::perspectiveLH_NO(glm::radians(60.0f), aspect, 0.1f, 100.0f) * view;
 }
 
-TEST_F(UiDrawImageTest, WorldCanvasSitsInTheSceneAndFacesTheCamera) {
+// A world canvas lies in its node's x-y plane: seen square-on when the node faces the way the
+// camera looks (as a billboard script turns it), edge-on (nothing) from the side otherwise.
+TEST_F(UiDrawImageTest, WorldCanvasSitsInTheSceneTurnedByItsNode) {
     // A 200 x 200 unit canvas scaled to 2 x 2 world units, 10 units ahead of the origin.
     SceneNode& board = MakeCanvas("board");
     board.GetComponent<Canvas>()->SetRenderMode(CanvasRenderMode::WorldSpace);
@@ -164,22 +166,31 @@ TEST_F(UiDrawImageTest, WorldCanvasSitsInTheSceneAndFacesTheCamera) {
     struct ViewCase {
         const char* name;
         Vec3 camera;
-        float yaw;
+        float cameraYaw;
+        float boardYaw;
+        bool seen;
     } const views[] = {
-        {"from the front", {0, 0, 0}, 0.0f},
-        // Edge-on without facing the camera: only a billboard is seen from the side.
-        {"from the side", {10, 0, 10}, -90.0f},
+        {"from the front", {0, 0, 0}, 0.0f, 0.0f, true},
+        {"from the side, board unturned", {10, 0, 10}, -90.0f, 0.0f, false},
+        {"from the side, board turned the camera's way", {10, 0, 10}, -90.0f, -90.0f, true},
+        {"from behind", {0, 0, 20}, 180.0f, 0.0f, true},
     };
     for (const ViewCase& v : views) {
         SCOPED_TRACE(v.name);
-        EXPECT_EQ(DrawFrame(ViewProjection(v.camera, v.yaw, aspect), v.camera), 1);
-        // 2 units at 10 units away under a 60 degree field of view: about 83 pixels tall.
+        board.SetEulerAngles({0.0f, v.boardYaw, 0.0f});
+        DrawFrame(ViewProjection(v.camera, v.cameraYaw, aspect), v.camera);
         const fixtures::InkBox ink = InkInside(0, 0, width, height);
+        if (!v.seen) {
+            EXPECT_LT(ink.maxX - ink.minX, 3) << "edge-on: a line at most";
+            continue;
+        }
+        // 2 units at 10 units away under a 60 degree field of view: about 83 pixels tall.
         EXPECT_EQ(Pixel(width / 2, height / 2), (Rgba{255, 0, 0, 255}));
         EXPECT_NEAR(ink.maxY - ink.minY, 83, 3);
         EXPECT_NEAR(ink.maxX - ink.minX, 83, 3);
     }
 
+    board.SetEulerAngles(Vec3(0.0f));
     DrawFrame(ViewProjection({0, 0, 20}, 0.0f, aspect), {0, 0, 20});
     EXPECT_EQ(InkInside(0, 0, width, height).count, 0) << "behind the camera: not drawn";
 }
