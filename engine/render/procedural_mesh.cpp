@@ -38,11 +38,13 @@ Mesh ProceduralMesh::Box() {
     mesh.name = "box";
     for (const Face& face : FACES) {
         uint32_t corner[4];
-        const Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        const Vec2 steps[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         for (int i = 0; i < 4; ++i) {
             const Vec3 p =
-                face.normal * 0.5f + face.u * (uvs[i].x - 0.5f) + face.v * (uvs[i].y - 0.5f);
-            corner[i] = AddVertex(mesh, p, face.normal, uvs[i]);
+                face.normal * 0.5f + face.u * (steps[i].x - 0.5f) + face.v * (steps[i].y - 0.5f);
+            // Seen from outside, `u` points to the left (the view's right is cross(normal, v)),
+            // so the texture runs against it to show unmirrored.
+            corner[i] = AddVertex(mesh, p, face.normal, {1.0f - steps[i].x, steps[i].y});
         }
         AddTriangle(mesh, corner[0], corner[1], corner[2]);
         AddTriangle(mesh, corner[0], corner[2], corner[3]);
@@ -96,8 +98,9 @@ Mesh ProceduralMesh::Cylinder(int segments) {
         for (int k = 0; k < s; ++k) {
             const float angle = TWO_PI * static_cast<float>(k) / s;
             const Vec2 c(std::cos(angle), std::sin(angle));
+            // Seen from below, the bottom cap's texture is turned over to read unmirrored.
             AddVertex(mesh, Vec3(c.x * 0.5f, side * 0.5f, c.y * 0.5f), normal,
-                      Vec2(0.5f) + c * 0.5f);
+                      Vec2(0.5f + c.x * 0.5f, 0.5f + side * c.y * 0.5f));
         }
         for (int k = 0; k < s; ++k) {
             const uint32_t r0 = centre + 1 + k, r1 = centre + 1 + (k + 1) % s;

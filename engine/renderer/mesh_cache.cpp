@@ -15,7 +15,9 @@ namespace {
 // Attribute slots shared with the mesh shaders.
 constexpr GLuint POSITION_SLOT = 0;
 constexpr GLuint NORMAL_SLOT = 1;
-constexpr GLsizei VERTEX_STRIDE = 6 * sizeof(float);
+constexpr GLuint UV_SLOT = 9;     // 2 to 8 hold the lit shader's per-instance matrices
+constexpr int VERTEX_FLOATS = 8;  // position, normal, uv
+constexpr GLsizei VERTEX_STRIDE = VERTEX_FLOATS * sizeof(float);
 
 }  // namespace
 
@@ -78,13 +80,20 @@ void MeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
                      std::to_string(mesh.normals.size()) + " normals for " +
                      std::to_string(vertexCount) + " vertices; it is lit as facing up");
     }
+    const bool uvsUsable = mesh.uvs.size() == vertexCount;
+    if (!uvsUsable) {
+        Log::Warning("renderer: mesh '" + mesh.name + "' has " + std::to_string(mesh.uvs.size()) +
+                     " uvs for " + std::to_string(vertexCount) +
+                     " vertices; a texture on it shows one flat colour");
+    }
     // Uploading happens once per mesh, so this temporary is not a per-frame cost.
     std::vector<float> vertices;
-    vertices.reserve(vertexCount * 6);
+    vertices.reserve(vertexCount * VERTEX_FLOATS);
     for (size_t i = 0; i < vertexCount; ++i) {
         const Vec3 p = mesh.positions[i];
         const Vec3 n = normalsUsable ? mesh.normals[i] : VEC3_UP;
-        vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+        const Vec2 uv = uvsUsable ? mesh.uvs[i] : Vec2(0.0f);
+        vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
     }
     const GLsizei indexCount = static_cast<GLsizei>(mesh.indices.size() / 3 * 3);
     if (indexCount == 0) {
@@ -103,6 +112,9 @@ void MeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
     glEnableVertexAttribArray(NORMAL_SLOT);
     glVertexAttribPointer(NORMAL_SLOT, 3, GL_FLOAT, GL_FALSE, VERTEX_STRIDE,
                           reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(UV_SLOT);
+    glVertexAttribPointer(UV_SLOT, 2, GL_FLOAT, GL_FALSE, VERTEX_STRIDE,
+                          reinterpret_cast<const void*>(6 * sizeof(float)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCount * sizeof(uint32_t)),
                  mesh.indices.data(), GL_STATIC_DRAW);

@@ -1,9 +1,9 @@
-// GPU copies of the meshes the renderer draws: one vertex array (positions and normals
-// interleaved) and one index buffer per Mesh, uploaded the first time the mesh is drawn and keyed
-// by its address. The cache holds the mesh's shared pointer, so the address cannot be reused for
-// another mesh while the entry lives; entries nobody else holds any more are dropped by
-// EvictUnused. A mesh's shadow proxy is uploaded with it, as an entry of its own. Needs a current
-// GL ES 3.0 context for every call and for destruction.
+// GPU copies of the meshes the renderer draws: one vertex array (positions, normals and uvs
+// interleaved, in attribute slots 0, 1 and 9) and one index buffer per Mesh, uploaded the first
+// time the mesh is drawn and keyed by its address. The cache holds the mesh's shared pointer, so
+// the address cannot be reused for another mesh while the entry lives; entries nobody else holds
+// any more are dropped by EvictUnused. A mesh's shadow proxy is uploaded with it, as an entry of
+// its own. Needs a current GL ES 3.0 context for every call and for destruction.
 #pragma once
 
 #include <cstdint>
@@ -34,8 +34,9 @@ public:
     ~MeshCache();
 
     // The uploaded copy of `mesh`, uploading it on first use. A mesh with normals or uvs of the
-    // wrong length gets default normals; one whose indices run past its vertices is logged once
-    // (naming it) and cached as nothing to draw. Never null for a non-null mesh.
+    // wrong length gets default ones (facing up; (0, 0)), warned once; one whose indices run past
+    // its vertices is logged once (naming it) and cached as nothing to draw. Never null for a
+    // non-null mesh.
     const GpuMesh* Get(const std::shared_ptr<const Mesh>& mesh);
 
     // Frees the GL objects of meshes only the cache still holds. Cheap enough to call every few

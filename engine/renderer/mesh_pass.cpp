@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <string_view>
 
@@ -19,13 +20,16 @@ layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in mat4 a_model;         // per instance, slots 2 to 5
 layout(location = 6) in mat3 a_normalMatrix;  // per instance, slots 6 to 8
+layout(location = 9) in vec2 a_uv;
 uniform mat4 u_viewProjection;
 out vec3 v_world;
 out vec3 v_normal;
+out vec2 v_uv;
 void main() {
     vec4 world = a_model * vec4(a_position, 1.0);
     v_world = world.xyz;
     v_normal = a_normalMatrix * a_normal;
+    v_uv = a_uv;
     gl_Position = u_viewProjection * world;
 }
 )";
@@ -34,11 +38,15 @@ void main() {
 // position, so flat and smooth materials share one vertex buffer. The derivative cross product's
 // sign depends on the handedness of the screen, so it is turned to face the camera (back faces
 // are culled, so every drawn face does). The light fills the part that ambient light leaves, so
-// a fully lit face shows the material's own colour instead of saturating.
+// a fully lit face shows the material's own colour instead of saturating. The texture tints the
+// colour; untextured materials sample a white texel, which keeps one shader and one path for all.
+// Translucency is the material's alpha alone, as that is what sorted the mesh into its pass.
 constexpr std::string_view MESH_FRAGMENT_SHADER = R"(
 in vec3 v_world;
 in vec3 v_normal;
+in vec2 v_uv;
 uniform vec4 u_color;
+uniform sampler2D u_texture;
 uniform vec3 u_emission;
 uniform int u_flat;
 uniform vec3 u_towardsLight;
@@ -61,7 +69,7 @@ void main() {
     }
     float diffuse = max(dot(normal, u_towardsLight), 0.0);
     vec3 light = vec3(u_ambient) + (1.0 - u_ambient) * diffuse * u_lightColor;
-    vec3 color = u_color.rgb * light + u_emission;
+    vec3 color = u_color.rgb * texture(u_texture, v_uv).rgb * light + u_emission;
     float fog = clamp((length(toCamera) - u_fogRange.x) * u_fogRange.y, 0.0, 1.0);
     o_color = vec4(mix(color, u_fogColor.rgb, fog), u_color.a);
 }
@@ -109,7 +117,8 @@ float DepthKey(const MeshPass::Item& item) {
     return item.distance + item.radius;
 }
 
-// Items that can share an instanced draw: same mesh, material and handedness.
+// Items that can share an instanced draw: same mesh, material and handedness (the material's
+// texture comes with the material).
 bool SameBatch(const MeshPass::Item& a, const MeshPass::Item& b) {
     return a.mesh == b.mesh && a.material == b.material && a.mirrored == b.mirrored;
 }
@@ -129,13 +138,29 @@ MeshPass::MeshPass()
     : _litInstances({{MODEL_SLOT, 4, 4}, {NORMAL_MATRIX_SLOT, 3, 3}}),
       _shadowInstances({{MODEL_SLOT, 4, 4}}) {}
 
-MeshPass::~MeshPass() = default;
+MeshPass::~MeshPass() {
+    if (_whiteTexture != 0) {
+        glDeleteTextures(1, &_whiteTexture);
+    }
+}
 
 bool MeshPass::Initialize(std::string& error) {
     if (!_meshProgram.Build("meshes", MESH_VERTEX_SHADER, MESH_FRAGMENT_SHADER, error) ||
         !_shadowProgram.Build("shadows", SHADOW_VERTEX_SHADER, SHADOW_FRAGMENT_SHADER, error)) {
         return false;
     }
+    if (_whiteTexture == 0) {
+        const uint8_t white[4] = {255, 255, 255, 255};
+        glGenTextures(1, &_whiteTexture);
+        glBindTexture(GL_TEXTURE_2D, _whiteTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    glUseProgram(_meshProgram.Id());
+    glUniform1i(_meshProgram.Uniform("u_texture"), 0);  // texture unit 0
+    glUseProgram(0);
     _mesh.viewProjection = _meshProgram.Uniform("u_viewProjection");
     _mesh.color = _meshProgram.Uniform("u_color");
     _mesh.emission = _meshProgram.Uniform("u_emission");
@@ -180,6 +205,7 @@ void MeshPass::SetUpLitProgram(const View& view, bool translucent) {
     glUniform4fv(_mesh.fogColor, 1, &view.fogColor[0]);
     const Vec2 fogRange = FogRange(view);
     glUniform2f(_mesh.fogRange, fogRange.x, fogRange.y);
+    glActiveTexture(GL_TEXTURE0);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -239,9 +265,15 @@ int MeshPass::DrawMeshes(const std::vector<Item>& items, const std::vector<int>&
 
     // A triangle faces where cross(b - a, c - a) points; with +x right, +y up and +z into the
     // screen that winding is clockwise on screen. A mirrored transform turns it over.
+    unsigned boundTexture = 0;
     for (const Run& run : _runs) {
         const Item& lead = items[static_cast<size_t>(_order[run.first])];
         const Material& material = *lead.material;
+        const unsigned texture = lead.texture != 0 ? lead.texture : _whiteTexture;
+        if (texture != boundTexture) {
+            glBindTexture(GL_TEXTURE_2D, texture);
+            boundTexture = texture;
+        }
         glFrontFace(lead.mirrored ? GL_CCW : GL_CW);
         glUniform4fv(_mesh.color, 1, &material.color[0]);
         glUniform3fv(_mesh.emission, 1, &material.emission[0]);
@@ -255,6 +287,7 @@ int MeshPass::DrawMeshes(const std::vector<Item>& items, const std::vector<int>&
     }
     glFrontFace(GL_CW);
     glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     return static_cast<int>(_runs.size());

@@ -3,6 +3,8 @@
 // squashed onto the ground plane y = 0 along the light and drawn dark and translucent, with the
 // stencil buffer (when the framebuffer has one) so overlapping shadows darken only once.
 //
+// Textured materials have their colour multiplied by the texture, sampled with the mesh's uvs.
+//
 // Meshes that share a mesh, a material and a handedness go in one instanced draw call, their
 // transforms streamed per frame; opaque batches are drawn nearest first so that the depth test
 // spares the pixels behind them from shading.
@@ -29,6 +31,8 @@ public:
     struct Item {
         const GpuMesh* mesh = nullptr;
         const Material* material = nullptr;
+        // GL texture multiplying the material's colour (TextureCache); 0: none, the plain colour.
+        unsigned texture = 0;
         Mat4 localToWorld{1.0f};
         float distance = 0.0f;  // from the camera to the mesh's centre, world units
         float radius = 0.0f;    // of a sphere around the mesh, world units
@@ -114,6 +118,8 @@ private:
     std::vector<Run> _runs;
     InstanceBuffer _litInstances;
     InstanceBuffer _shadowInstances;
+    // Bound for items without a texture so that every mesh runs the same shader.
+    unsigned _whiteTexture = 0;
 };
 
 }  // namespace engine

@@ -19,6 +19,7 @@
 #include "engine/renderer/mesh_pass.h"
 #include "engine/renderer/particle_pass.h"
 #include "engine/renderer/sky_pass.h"
+#include "engine/renderer/texture_cache.h"
 #include "engine/renderer/ui_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_node.h"
@@ -64,6 +65,7 @@ struct Renderer::Impl {
     bool warnedUninitialized = false;
     int frame = 0;
     MeshCache meshes;
+    TextureCache textures;
     SkyPass sky;
     MeshPass meshPass;
     ParticlePass particlePass;
@@ -112,6 +114,7 @@ struct Renderer::Impl {
         MeshPass::Item& item = items.emplace_back();
         item.mesh = gpu;
         item.material = material;
+        item.texture = textures.Find(*material);
         item.localToWorld = node.LocalToWorld();
         item.castShadows = renderer.CastShadows();
         item.mirrored = glm::determinant(glm::mat3(item.localToWorld)) < 0.0f;
@@ -161,6 +164,7 @@ Renderer::~Renderer() = default;
 
 bool Renderer::Initialize(const std::filesystem::path& assetsRoot, std::string& error) {
     _impl->initialized = false;
+    _impl->textures.Reset(assetsRoot);
     if (!_impl->sky.Initialize(error) || !_impl->meshPass.Initialize(error) ||
         !_impl->particlePass.Initialize(error)) {
         error = "renderer: " + error;

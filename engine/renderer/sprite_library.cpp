@@ -1,27 +1,19 @@
-// SpriteLibrary: the built-in sprites' shapes, name checks, PNG reading through stb_image (its
-// implementation is compiled into libstb, as stb_truetype's is) and the textures.
+// SpriteLibrary: the built-in sprites' shapes, name checks, PNG sprites (read by TextureFile) and
+// the textures.
 #include "engine/renderer/sprite_library.h"
 
 #include <GLES3/gl3.h>
-#include <stb_image.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
-#include <system_error>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/renderer/texture_file.h"
 
 namespace engine {
 namespace {
-
-// Files and images larger than these are refused before decoding: authored sprites are icons
-// and panels, and a bogus header must not make stb_image allocate gigabytes.
-constexpr std::uintmax_t MAX_FILE_BYTES = 16u << 20;
-constexpr int MAX_SIDE = 4096;
 
 constexpr int ROUND_SHAPE_SIZE = 128;  // texels across "circle", "ring" and "glow"
 constexpr int ROUNDED_RADIUS = 24;     // texels, also the slice border of "rounded"
@@ -203,57 +195,13 @@ bool SpriteLibrary::Make(const std::string& name, Sprite& sprite, std::string& w
     if (MakeBuiltIn(name, sprite)) {
         return true;
     }
-    const std::filesystem::path file = _assetsRoot / "sprites" / (name + ".png");
-    const std::string fileName = file.string();
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) {
-        why = "it is not built in and there is no file " + fileName;
+    TextureFile image;
+    if (!image.Read(_assetsRoot / "sprites" / (name + ".png"), TextureFile::GlMaxSide(), why)) {
         return false;
     }
-    const std::uintmax_t bytes = std::filesystem::file_size(file, error);
-    if (error || bytes == 0 || bytes > MAX_FILE_BYTES) {
-        why = fileName + (bytes == 0 ? " is empty" : " is too large (16 MB at most)");
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-        why = fileName + " cannot be read";
-        return false;
-    }
-    const int length = static_cast<int>(data.size());
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    if (stbi_info_from_memory(data.data(), length, &width, &height, &channels) == 0) {
-        why = fileName + " is not a readable image (" + stbi_failure_reason() + ")";
-        return false;
-    }
-    GLint maxTexture = MAX_SIDE;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
-    const int maxSide = std::min(MAX_SIDE, static_cast<int>(maxTexture));
-    if (width <= 0 || height <= 0 || width > maxSide || height > maxSide) {
-        why = fileName + " is " + std::to_string(width) + " x " + std::to_string(height) +
-              " pixels; sprites are at most " + std::to_string(maxSide) + " on a side";
-        return false;
-    }
-    stbi_uc* pixels = stbi_load_from_memory(data.data(), length, &width, &height, &channels, 4);
-    if (pixels == nullptr) {
-        why = fileName + " cannot be decoded (" + stbi_failure_reason() + ")";
-        return false;
-    }
-    // PNG rows run top down; textures here have their first row at the bottom.
-    const size_t rowBytes = static_cast<size_t>(width) * 4;
-    for (int y = 0; y < height / 2; ++y) {
-        std::swap_ranges(pixels + static_cast<size_t>(y) * rowBytes,
-                         pixels + static_cast<size_t>(y + 1) * rowBytes,
-                         pixels + static_cast<size_t>(height - 1 - y) * rowBytes);
-    }
-    sprite.width = width;
-    sprite.height = height;
-    sprite.texture = MakeTexture(width, height, 4, pixels);
-    stbi_image_free(pixels);
+    sprite.width = image.Width();
+    sprite.height = image.Height();
+    sprite.texture = MakeTexture(image.Width(), image.Height(), 4, image.Rgba());
     return true;
 }
 

@@ -82,6 +82,10 @@ TEST_P(PrimitiveTest, DataIsWellFormedAndFacesOutwards) {
         }
         areaSum += face;
         volume += glm::dot(a, glm::cross(b, c)) / 6.0f;
+        // Seen from outside a face winds clockwise on screen; a texture shows unmirrored only if
+        // its uvs wind the same way (clockwise with u right and v up).
+        const engine::Vec2 du = mesh.uvs[ib] - mesh.uvs[ia], dv = mesh.uvs[ic] - mesh.uvs[ia];
+        EXPECT_LT(du.x * dv.y - du.y * dv.x, 0.0f) << "triangle " << t / 3 << " mirrors its uvs";
     }
 
     fixtures::ExpectNear(mesh.bounds.min, p.min, 1e-5f, "bounds min");

@@ -1,0 +1,74 @@
+// TextureCache: path checks, file reading (TextureFile) and the upload of material textures.
+#include "engine/renderer/texture_cache.h"
+
+#include <GLES3/gl3.h>
+
+#include "engine/core/log.h"
+#include "engine/render/asset_path.h"
+#include "engine/render/material.h"
+#include "engine/renderer/texture_file.h"
+
+namespace engine {
+
+TextureCache::~TextureCache() {
+    Release();
+}
+
+void TextureCache::Reset(const std::filesystem::path& assetsRoot) {
+    Release();
+    _assetsRoot = assetsRoot;
+}
+
+void TextureCache::Release() {
+    for (const auto& [path, texture] : _textures) {
+        if (texture != 0) {
+            glDeleteTextures(1, &texture);
+        }
+    }
+    _textures.clear();
+}
+
+unsigned TextureCache::Find(const Material& material) {
+    if (material.texture.empty()) {
+        return 0;
+    }
+    if (const auto found = _textures.find(material.texture); found != _textures.end()) {
+        return found->second;
+    }
+    std::string why;
+    const unsigned texture = Load(material, why);
+    _textures.emplace(material.texture, texture);
+    if (texture == 0) {
+        Log::Warning("renderer: material '" + material.name + "' has texture '" + material.texture +
+                     "' that cannot be used: " + why + "; it draws its plain colour");
+    }
+    return texture;
+}
+
+unsigned TextureCache::Load(const Material& material, std::string& why) const {
+    if (const std::string problem = AssetPath::Problem(material.texture); !problem.empty()) {
+        why = "the path " + problem;
+        return 0;
+    }
+    TextureFile image;
+    if (!image.Read(AssetPath::Resolve(_assetsRoot, material.texture), TextureFile::GlMaxSide(),
+                    why)) {
+        return 0;
+    }
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.Width(), image.Height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, image.Rgba());
+    // Mipmaps keep a tiled ground from shimmering into noise in the distance.
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return texture;
+}
+
+}  // namespace engine

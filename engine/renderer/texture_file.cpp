@@ -1,0 +1,81 @@
+// TextureFile: size checks, reading and stb_image decoding (its implementation is compiled into
+// libstb), and turning the rows upright for GL.
+#include "engine/renderer/texture_file.h"
+
+#include <GLES3/gl3.h>
+#include <stb_image.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <vector>
+
+namespace engine {
+
+void TextureFile::FreeDecoded::operator()(uint8_t* pixels) const {
+    stbi_image_free(pixels);
+}
+
+int TextureFile::GlMaxSide() {
+    GLint maxTexture = MAX_SIDE;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    return std::min(MAX_SIDE, static_cast<int>(maxTexture));
+}
+
+bool TextureFile::Read(const std::filesystem::path& file, int maxSide, std::string& why) {
+    _width = _height = 0;
+    _rgba.reset();
+    const std::string fileName = file.string();
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) {
+        why = "there is no file " + fileName;
+        return false;
+    }
+    const std::uintmax_t bytes = std::filesystem::file_size(file, error);
+    if (error || bytes == 0 || bytes > MAX_FILE_BYTES) {
+        why = fileName + (bytes == 0 ? " is empty" : " is too large (16 MB at most)");
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+        why = fileName + " cannot be read";
+        return false;
+    }
+    const int length = static_cast<int>(data.size());
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    if (stbi_info_from_memory(data.data(), length, &width, &height, &channels) == 0) {
+        why = fileName + " is not a readable image (" + stbi_failure_reason() + ")";
+        return false;
+    }
+    const int side = std::min(MAX_SIDE, maxSide);
+    if (width <= 0 || height <= 0 || width > side || height > side) {
+        why = fileName + " is " + std::to_string(width) + " x " + std::to_string(height) +
+              " pixels; images are at most " + std::to_string(side) + " on a side";
+        return false;
+    }
+    std::unique_ptr<uint8_t, FreeDecoded> pixels(
+        stbi_load_from_memory(data.data(), length, &width, &height, &channels, 4));
+    if (pixels == nullptr) {
+        why = fileName + " cannot be decoded (" + stbi_failure_reason() + ")";
+        return false;
+    }
+    // Image files store rows top down; textures here have their first row at the bottom.
+    uint8_t* rows = pixels.get();
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height / 2; ++y) {
+        std::swap_ranges(rows + static_cast<size_t>(y) * rowBytes,
+                         rows + static_cast<size_t>(y + 1) * rowBytes,
+                         rows + static_cast<size_t>(height - 1 - y) * rowBytes);
+    }
+    _width = width;
+    _height = height;
+    _rgba = std::move(pixels);
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+// An image file read for a GL texture: a PNG (or another format stb_image reads) under a size
+// limit, decoded to 8-bit RGBA with its first row at the bottom, as GL textures have it. Shared by
+// the UI's sprites and the meshes' material textures so that both accept and refuse the same
+// files with the same words.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class TextureFile {
+public:
+    // Files and images larger than these are refused before decoding: authored images are icons,
+    // panels and surface patterns, and a bogus header must not make the decoder allocate
+    // gigabytes.
+    static constexpr std::uintmax_t MAX_FILE_BYTES = 16u << 20;
+    static constexpr int MAX_SIDE = 4096;
+
+    TextureFile() = default;
+
+    // Reads and decodes `file`, replacing what was held. Images wider or taller than
+    // min(MAX_SIDE, maxSide) texels are refused. False with `why` naming the file and what is
+    // wrong with it (then nothing is held).
+    bool Read(const std::filesystem::path& file, int maxSide, std::string& why);
+
+    // The largest side the current GL context takes, capped at MAX_SIDE. Needs a context.
+    static int GlMaxSide();
+
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+    // Width() * Height() RGBA texels, bottom row first; null when nothing is held.
+    const uint8_t* Rgba() const { return _rgba.get(); }
+
+private:
+    struct FreeDecoded {
+        void operator()(uint8_t* pixels) const;
+    };
+
+    int _width = 0;
+    int _height = 0;
+    std::unique_ptr<uint8_t, FreeDecoded> _rgba;
+};
+
+}  // namespace engine
