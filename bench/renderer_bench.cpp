@@ -180,10 +180,12 @@ void BM_RendererFrame1080x1920(benchmark::State& state) {
             cpus.push_back(renderer.Stats().cpuMilliseconds);
         }
     }
+    // Read before the counters below are added: adding one allocates.
+    const auto allocated = static_cast<double>(allocations.Allocations());
+    const double work = ProcessCpuMilliseconds() - workBefore;
     const double frames = static_cast<double>(state.iterations());
-    state.counters["work ms"] = frames > 0 ? (ProcessCpuMilliseconds() - workBefore) / frames : 0.0;
-    state.counters["allocs/frame"] =
-        frames > 0 ? static_cast<double>(allocations.Allocations()) / frames : 0.0;
+    state.counters["allocs/frame"] = frames > 0 ? allocated / frames : 0.0;
+    state.counters["work ms"] = frames > 0 ? work / frames : 0.0;
     state.counters["median ms"] = Median(totals);
     state.counters["cpu ms"] = Median(cpus);
     const engine::RenderStats& stats = renderer.Stats();

@@ -255,10 +255,14 @@ void Renderer::Render(const Scene& scene, int width, int height) {
         meshView.fogEnd = _settings.fogEnd;
 
         _stats.drawCalls += impl.meshPass.DrawMeshes(impl.items, impl.opaque, meshView, false);
+        // Handing over what is recorded lets the rasteriser (the software one's threads, or a
+        // GPU) start on the opaque scene while the rest of the frame is still being recorded.
+        glFlush();
         if (shadows) {
             _stats.drawCalls += impl.meshPass.DrawShadows(impl.items, meshView, shadowDirection);
         }
         _stats.drawCalls += impl.meshPass.DrawMeshes(impl.items, impl.translucent, meshView, true);
+        glFlush();
         _stats.meshes = static_cast<int>(impl.opaque.size() + impl.translucent.size());
 
         ParticlePass::View particleView;
