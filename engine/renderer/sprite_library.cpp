@@ -64,33 +64,6 @@ std::vector<uint8_t> RoundedRectangle() {
     return alpha;
 }
 
-// A texture from rows starting at the bottom; `channels` 1 (alpha only, white) or 4 (RGBA).
-unsigned MakeTexture(int width, int height, int channels, const uint8_t* pixels) {
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (channels == 1) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
-        // One byte per texel read as white with that alpha.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
-    } else {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     pixels);
-    }
-    // Mipmaps keep sprites smooth when drawn smaller than their texels.
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    return texture;
-}
-
 bool MakeBuiltIn(std::string_view name, SpriteLibrary::Sprite& sprite) {
     std::vector<uint8_t> alpha;
     int size = ROUND_SHAPE_SIZE;
@@ -114,7 +87,7 @@ bool MakeBuiltIn(std::string_view name, SpriteLibrary::Sprite& sprite) {
         return false;
     }
     sprite.width = sprite.height = size;
-    sprite.texture = MakeTexture(size, size, 1, alpha.data());
+    sprite.texture = TextureFile::MakeGlTexture(size, size, 1, alpha.data(), false);
     return true;
 }
 
@@ -201,7 +174,7 @@ bool SpriteLibrary::Make(const std::string& name, Sprite& sprite, std::string& w
     }
     sprite.width = image.Width();
     sprite.height = image.Height();
-    sprite.texture = MakeTexture(image.Width(), image.Height(), 4, image.Rgba());
+    sprite.texture = image.MakeGlTexture(false);
     return true;
 }
 

@@ -29,6 +29,16 @@ public:
     // The largest side the current GL context takes, capped at MAX_SIDE. Needs a context.
     static int GlMaxSide();
 
+    // A mipmapped, linearly filtered GL texture of `pixels` (rows from the bottom): `channels` 4
+    // is RGBA, 1 is one byte per texel read as white with that alpha. `repeat` tiles it past its
+    // edges, otherwise edges are clamped. Needs a context; the caller deletes the texture.
+    static unsigned MakeGlTexture(int width, int height, int channels, const uint8_t* pixels,
+                                  bool repeat);
+    // This image as an RGBA texture (see MakeGlTexture).
+    unsigned MakeGlTexture(bool repeat) const {
+        return MakeGlTexture(_width, _height, 4, _rgba.get(), repeat);
+    }
+
     int Width() const { return _width; }
     int Height() const { return _height; }
     // Width() * Height() RGBA texels, bottom row first; null when nothing is held.
