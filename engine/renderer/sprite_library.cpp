@@ -172,6 +172,7 @@ bool SpriteLibrary::Make(const std::string& name, Sprite& sprite, std::string& w
     if (!image.Read(_assetsRoot / "sprites" / (name + ".png"), TextureFile::GlMaxSide(), why)) {
         return false;
     }
+    image.PremultiplyAlpha();
     sprite.width = image.Width();
     sprite.height = image.Height();
     sprite.texture = image.MakeGlTexture(false);

@@ -78,6 +78,17 @@ bool TextureFile::Read(const std::filesystem::path& file, int maxSide, std::stri
     return true;
 }
 
+void TextureFile::PremultiplyAlpha() {
+    uint8_t* texel = _rgba.get();
+    const size_t count = static_cast<size_t>(_width) * static_cast<size_t>(_height);
+    for (size_t i = 0; i < count; ++i, texel += 4) {
+        const unsigned alpha = texel[3];
+        for (int channel = 0; channel < 3; ++channel) {
+            texel[channel] = static_cast<uint8_t>((texel[channel] * alpha + 127) / 255);
+        }
+    }
+}
+
 unsigned TextureFile::MakeGlTexture(int width, int height, int channels, const uint8_t* pixels,
                                     bool repeat) {
     GLuint texture = 0;
@@ -86,9 +97,8 @@ unsigned TextureFile::MakeGlTexture(int width, int height, int channels, const u
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (channels == 1) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_RED);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_RED);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
     } else {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,

@@ -30,7 +30,8 @@ public:
     static int GlMaxSide();
 
     // A mipmapped, linearly filtered GL texture of `pixels` (rows from the bottom): `channels` 4
-    // is RGBA, 1 is one byte per texel read as white with that alpha. `repeat` tiles it past its
+    // is RGBA, 1 is one byte per texel read as premultiplied white with that alpha (all four
+    // channels read it). `repeat` tiles it past its
     // edges, otherwise edges are clamped. Needs a context; the caller deletes the texture.
     static unsigned MakeGlTexture(int width, int height, int channels, const uint8_t* pixels,
                                   bool repeat);
@@ -43,6 +44,9 @@ public:
     int Height() const { return _height; }
     // Width() * Height() RGBA texels, bottom row first; null when nothing is held.
     const uint8_t* Rgba() const { return _rgba.get(); }
+    // Multiplies each texel's colour by its alpha, for drawing that blends premultiplied colour:
+    // filtering then never bleeds the colour of invisible texels into the visible ones.
+    void PremultiplyAlpha();
 
 private:
     struct FreeDecoded {

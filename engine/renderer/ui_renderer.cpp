@@ -51,10 +51,13 @@ void main() {
 }
 )";
 
-// The texture times the vertex colour. The font atlas and the built-in sprites are one channel
-// read as white with alpha (swizzled). A negative u marks a solid quad (a plain image): white,
-// whatever texture is bound, so that plain images never split a run. The texture is sampled
-// outside the branch: derivatives for mipmapping need uniform control flow.
+// The texture times the vertex colour, in premultiplied alpha (blended with one and one minus
+// source alpha), so that filtering a sprite never bleeds the colour of its transparent texels
+// into its edges. Textures hold premultiplied colour: PNG sprites are premultiplied when read,
+// and the font atlas and the built-in sprites are one channel read into all four (premultiplied
+// white). A negative u marks a solid quad (a plain image): white, whatever texture is bound, so
+// that plain images never split a run. The texture is sampled outside the branch: derivatives
+// for mipmapping need uniform control flow.
 constexpr std::string_view FRAGMENT_SHADER = R"(
 in vec2 v_uv;
 in vec4 v_color;
@@ -62,7 +65,7 @@ uniform sampler2D u_texture;
 out vec4 o_color;
 void main() {
     vec4 texel = texture(u_texture, v_uv);
-    o_color = v_color * (v_uv.x < 0.0 ? vec4(1.0) : texel);
+    o_color = vec4(v_color.rgb * v_color.a, v_color.a) * (v_uv.x < 0.0 ? vec4(1.0) : texel);
 }
 )";
 
@@ -275,10 +278,9 @@ struct UiRenderer::Impl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        // Coverage reads as white with that alpha, so that glyphs take the vertex colour.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+        // Coverage reads as premultiplied white, so that glyphs take the vertex colour.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_RED);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_RED);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
         glBindTexture(GL_TEXTURE_2D, 0);
         font.ReleasePixels();
@@ -644,7 +646,7 @@ int UiRenderer::Draw(const Scene& scene, int width, int height, const Mat4& view
 
     glViewport(0, 0, width, height);
     glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glUseProgram(impl.program.Id());

@@ -236,6 +236,32 @@ TEST_F(UiDrawSpriteTest, PngSpriteDrawsUprightTintedAndWithItsAlpha) {
     EXPECT_TRUE(IsNear(Pixel(245, 115), {128, 0, 0, 255})) << "tinted: " << Pixel(245, 115);
 }
 
+// Stretched far beyond its texels, a sprite blends its visible texels into its invisible ones:
+// the fade must take no colour from the invisible texels (they are often left any colour).
+TEST_F(UiDrawSpriteTest, ScaledUpSpriteEdgesTakeNoColourFromTransparentTexels) {
+    SpriteAssets assets;
+    // Left opaque red, right fully transparent green.
+    SpriteAssets::WritePng(assets.Root() / "sprites" / "half.png", 2, 1,
+                           {255, 0, 0, 255, 0, 255, 0, 0});
+    engine::UiRenderer own;
+    std::string error;
+    ASSERT_TRUE(own.Initialize(assets.Root(), error)) << error;
+    SceneNode& canvas = MakeCanvas("hud");
+    MakeSprite(canvas, "half", {20, 20}, {200, 40});
+    Step();
+    engine::ClearFramebuffer({0, 0, 0, 1});
+    own.Draw(scene, width, height, engine::Mat4(1.0f), engine::Vec3(0.0f));
+    ASSERT_TRUE(engine::ReadFramebufferRgba(0, 0, width, height, pixels));
+
+    int faded = 0;
+    for (int x = 20; x < 220; ++x) {
+        const Rgba p = Pixel(x, 40);
+        EXPECT_LE(p.g, 1) << "green bled in at x " << x << ": " << p;
+        faded += p.r > 20 && p.r < 235 ? 1 : 0;
+    }
+    EXPECT_GT(faded, 20) << "the red fades out across the middle";
+}
+
 TEST_F(UiDrawSpriteTest, UnusableSpritesDrawThePlainColourAndWarnOnce) {
     SpriteAssets assets;
     // Good images where a name escaping the sprites folder would find them.
