@@ -135,7 +135,8 @@ Vec2 FogRange(const MeshPass::View& view) {
 }  // namespace
 
 MeshPass::MeshPass()
-    : _litInstances({{MODEL_SLOT, 4, 4}, {NORMAL_MATRIX_SLOT, 3, 3}}),
+    : _opaqueInstances({{MODEL_SLOT, 4, 4}, {NORMAL_MATRIX_SLOT, 3, 3}}),
+      _translucentInstances({{MODEL_SLOT, 4, 4}, {NORMAL_MATRIX_SLOT, 3, 3}}),
       _shadowInstances({{MODEL_SLOT, 4, 4}}) {}
 
 MeshPass::~MeshPass() {
@@ -249,18 +250,21 @@ int MeshPass::DrawMeshes(const std::vector<Item>& items, const std::vector<int>&
         std::sort(_runs.begin(), _runs.end(),
                   [](const Run& a, const Run& b) { return a.nearest < b.nearest; });
     }
-    _litInstances.Clear();
+    // Each pass streams into its own buffer: refilling one that queued draws still read would
+    // make the driver wait for them.
+    InstanceBuffer& instances = translucent ? _translucentInstances : _opaqueInstances;
+    instances.Clear();
     for (Run& run : _runs) {
-        run.firstInstance = _litInstances.Count();
+        run.firstInstance = instances.Count();
         for (size_t i = run.first; i < run.end; ++i) {
             const Mat4& model = items[static_cast<size_t>(_order[i])].localToWorld;
             const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
-            float* out = _litInstances.Append();
+            float* out = instances.Append();
             CopyMatrix(&model[0][0], 16, out);
             CopyMatrix(&normalMatrix[0][0], 9, out);
         }
     }
-    _litInstances.Upload();
+    instances.Upload();
     SetUpLitProgram(view, translucent);
 
     // A triangle faces where cross(b - a, c - a) points; with +x right, +y up and +z into the
@@ -280,10 +284,10 @@ int MeshPass::DrawMeshes(const std::vector<Item>& items, const std::vector<int>&
         glUniform1i(_mesh.flat, material.shading == MaterialShading::Flat ? 1 : 0);
         // The mesh's vertex array borrows the instance slots for this draw only.
         glBindVertexArray(lead.mesh->vertexArray);
-        _litInstances.Bind(run.firstInstance);
+        instances.Bind(run.firstInstance);
         glDrawElementsInstanced(GL_TRIANGLES, lead.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(run.end - run.first));
-        _litInstances.Unbind();
+        instances.Unbind();
     }
     glFrontFace(GL_CW);
     glBindVertexArray(0);

@@ -116,7 +116,8 @@ private:
     // and the per-instance transforms (lit: model and normal matrix; shadows: model).
     std::vector<int> _order;
     std::vector<Run> _runs;
-    InstanceBuffer _litInstances;
+    InstanceBuffer _opaqueInstances;
+    InstanceBuffer _translucentInstances;
     InstanceBuffer _shadowInstances;
     // Bound for items without a texture so that every mesh runs the same shader.
     unsigned _whiteTexture = 0;

@@ -256,6 +256,28 @@ TEST_F(RendererSceneTest, MeshesDrawnTogetherEachKeepTheirPlaceAndMaterial) {
     }
 }
 
+// Translucent meshes blend over what is behind them, far ones first, and hide behind nearer
+// opaque ones.
+TEST_F(RendererSceneTest, TranslucentMeshesBlendFarToNearAndHideBehindOpaqueOnes) {
+    MakeCamera({0, 0, -8}, {0, 0, 0});
+    renderer.Settings().shadows = false;
+    const Vec3 pane{1.2f, 1.2f, 0.05f};
+    MakeMesh("box", {0, 0, 2}, RED);
+    MakeMesh("box", {0, 0, 0}, {0, 0, 1, 0.5f}, pane);       // in front of the red box
+    MakeMesh("box", {0, 0, 4}, {0, 1, 0, 0.5f}, pane);       // behind it
+    MakeMesh("box", {-1.6f, 0, 0}, {1, 1, 0, 0.5f}, pane);   // far one of an overlapping pair
+    MakeMesh("box", {-1.6f, 0, -1}, {0, 0, 1, 0.5f}, pane);  // near one
+
+    DrawFrame();
+    const Color overRed = PixelAt({0, 0, 0});
+    EXPECT_GT(overRed.r, 0.2f) << "red shows through: " << overRed;
+    EXPECT_GT(overRed.b, 0.25f) << "blue tints it: " << overRed;
+    EXPECT_LT(overRed.g, 0.05f) << "the green pane behind the box is hidden: " << overRed;
+    // The near blue pane drawn last leaves more blue than yellow; the other order the reverse.
+    const Color pair = PixelAt({-1.6f, 0, -1});
+    EXPECT_GT(pair.b, pair.r + 0.1f) << pair;
+}
+
 TEST_F(RendererSceneTest, LeavesOutWhatShouldNotShow) {
     MakeCamera({0, 0, -5}, {0, 0, 0});
     SceneNode& shown = MakeMesh("box", {0, 0, 0}, RED);
