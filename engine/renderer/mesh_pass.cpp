@@ -117,10 +117,15 @@ float DepthKey(const MeshPass::Item& item) {
     return item.distance + item.radius;
 }
 
-// Items that can share an instanced draw: same mesh, material and handedness (the material's
+// Items that can share an instanced lit draw: same mesh, material and handedness (the material's
 // texture comes with the material).
 bool SameBatch(const MeshPass::Item& a, const MeshPass::Item& b) {
     return a.mesh == b.mesh && a.material == b.material && a.mirrored == b.mirrored;
+}
+
+// Casters that can share a shadow draw: same shadow shape and handedness (no material).
+bool SameShadow(const MeshPass::Item& a, const MeshPass::Item& b) {
+    return a.mesh->shadow == b.mesh->shadow && a.mirrored == b.mirrored;
 }
 
 void CopyMatrix(const float* from, int floats, float*& to) {
@@ -180,13 +185,14 @@ bool MeshPass::Initialize(std::string& error) {
     return true;
 }
 
-void MeshPass::BuildRuns(const std::vector<Item>& items) {
+void MeshPass::BuildRuns(const std::vector<Item>& items,
+                         bool (*together)(const Item&, const Item&)) {
     _runs.clear();
     for (size_t first = 0; first < _order.size();) {
         const Item& lead = items[static_cast<size_t>(_order[first])];
-        Run run{first, first + 1, 0, DepthKey(lead)};
+        Run run{first, first + 1, first, DepthKey(lead)};
         while (run.end < _order.size() &&
-               SameBatch(items[static_cast<size_t>(_order[run.end])], lead)) {
+               together(items[static_cast<size_t>(_order[run.end])], lead)) {
             run.nearest =
                 std::min(run.nearest, DepthKey(items[static_cast<size_t>(_order[run.end])]));
             ++run.end;
@@ -245,7 +251,7 @@ int MeshPass::DrawMeshes(const std::vector<Item>& items, const std::vector<int>&
             return DepthKey(left) < DepthKey(right);
         });
     }
-    BuildRuns(items);
+    BuildRuns(items, SameBatch);
     if (!translucent) {
         std::sort(_runs.begin(), _runs.end(),
                   [](const Run& a, const Run& b) { return a.nearest < b.nearest; });
@@ -351,24 +357,17 @@ int MeshPass::DrawShadows(const std::vector<Item>& items, const View& view, Vec3
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
-    int calls = 0;
-    for (size_t first = 0; first < _order.size();) {
-        const Item& lead = items[static_cast<size_t>(_order[first])];
+    // Instances are in _order's order, so each run's first instance is its first entry.
+    BuildRuns(items, SameShadow);
+    for (const Run& run : _runs) {
+        const Item& lead = items[static_cast<size_t>(_order[run.first])];
         const GpuMesh* shape = lead.mesh->shadow;
-        size_t end = first + 1;
-        while (end < _order.size() &&
-               items[static_cast<size_t>(_order[end])].mesh->shadow == shape &&
-               items[static_cast<size_t>(_order[end])].mirrored == lead.mirrored) {
-            ++end;
-        }
         glFrontFace(lead.mirrored ? GL_CCW : GL_CW);
         glBindVertexArray(shape->vertexArray);
-        _shadowInstances.Bind(first);
+        _shadowInstances.Bind(run.firstInstance);
         glDrawElementsInstanced(GL_TRIANGLES, shape->indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(end - first));
+                                static_cast<GLsizei>(run.end - run.first));
         _shadowInstances.Unbind();
-        ++calls;
-        first = end;
     }
     glFrontFace(GL_CW);
     glBindVertexArray(0);
@@ -377,7 +376,7 @@ int MeshPass::DrawShadows(const std::vector<Item>& items, const View& view, Vec3
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
-    return calls;
+    return static_cast<int>(_runs.size());
 }
 
 }  // namespace engine

@@ -104,8 +104,8 @@ private:
         int fogRange = -1;
     };
 
-    // Splits _order into runs of items that can share a draw call.
-    void BuildRuns(const std::vector<Item>& items);
+    // Splits _order into runs of neighbours that `together` lets share a draw call.
+    void BuildRuns(const std::vector<Item>& items, bool (*together)(const Item&, const Item&));
     void SetUpLitProgram(const View& view, bool translucent);
 
     GlProgram _meshProgram;

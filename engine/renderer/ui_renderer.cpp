@@ -20,6 +20,7 @@
 #include "engine/renderer/gl_program.h"
 #include "engine/renderer/rich_text_tag.h"
 #include "engine/renderer/sprite_library.h"
+#include "engine/renderer/texture_file.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_node.h"
 #include "engine/ui/button.h"
@@ -267,22 +268,10 @@ struct UiRenderer::Impl {
         const bool hasFont = font.IsLoaded();
         const int width = hasFont ? font.Width() : 1;
         const int height = hasFont ? font.Height() : 1;
-        glGenTextures(1, &atlasTexture);
-        glBindTexture(GL_TEXTURE_2D, atlasTexture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE,
-                     hasFont ? font.Pixels().data() : &blank);
-        // Mipmaps keep text baked at 64 px readable when it is drawn a fraction of that size.
-        glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        // Coverage reads as premultiplied white, so that glyphs take the vertex colour.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_RED);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_RED);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
-        glBindTexture(GL_TEXTURE_2D, 0);
+        // Mipmaps keep text baked at 64 px readable when it is drawn a fraction of that size;
+        // coverage reads as premultiplied white, so that glyphs take the vertex colour.
+        atlasTexture = TextureFile::MakeGlTexture(width, height, 1,
+                                                  hasFont ? font.Pixels().data() : &blank, false);
         font.ReleasePixels();
         ready = true;
         return true;
