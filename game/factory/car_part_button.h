@@ -33,6 +33,8 @@ public:
     void InitButton(Workstation& workstation);
     int PartIndex() const { return _partIndex; }
 
+    void OnTapped() override;
+
 protected:
     void Awake() override;
 

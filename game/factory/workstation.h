@@ -69,6 +69,8 @@ public:
         return _carPartButtons;
     }
 
+    void OnTapped() override;
+
 protected:
     void Awake() override;
     void OnDestroy() override;

@@ -31,7 +31,7 @@ public:
     virtual void ResetObject();
 
     engine::Ref<ObjectPool> Pool() const { return _pool; }
-    void SetPool(ObjectPool* pool) { _pool = pool; }
+    void SetPool(ObjectPool* pool);
 
 protected:
     void Start() override;
