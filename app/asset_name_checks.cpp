@@ -29,26 +29,29 @@ bool IsFontName(const std::filesystem::path& assetsRoot, std::string_view name,
 void AssetNameChecks::Install(engine::Engine& engine, const std::filesystem::path& assetsRoot) {
     engine::AuthoringRules& rules = engine.Registry().Rules();
     engine::Engine* owner = &engine;
-    rules.AddNameCheck("MeshRenderer", "material", [owner](std::string_view name, std::string& fault) {
-        if (owner->Materials().Find(name) != nullptr) {
-            return true;
-        }
-        fault = "unknown material \"" + std::string(name) +
-                "\" (materials come from the files of assets/materials/)";
-        return false;
-    });
+    rules.AddNameCheck("MeshRenderer", "material",
+                       [owner](std::string_view name, std::string& fault) {
+                           if (owner->Materials().Find(name) != nullptr) {
+                               return true;
+                           }
+                           fault = "unknown material \"" + std::string(name) +
+                                   "\" (materials come from the files of assets/materials/)";
+                           return false;
+                       });
     rules.AddNameCheck("MeshHolder", "mesh", [owner](std::string_view name, std::string& fault) {
         return owner->Meshes().Check(name, fault);
     });
     rules.AddNameCheck("Image", "sprite", [assetsRoot](std::string_view name, std::string& fault) {
         return engine::SpriteLibrary::IsKnownName(assetsRoot, name, fault);
     });
-    rules.AddNameCheck("TextLabel", "font", [assetsRoot](std::string_view name, std::string& fault) {
-        return IsFontName(assetsRoot, name, fault);
-    });
-    rules.AddNameCheck("Animator", "controller", [owner](std::string_view name, std::string& fault) {
-        return owner->Animators().Library().GetController(name, fault) != nullptr;
-    });
+    rules.AddNameCheck("TextLabel", "font",
+                       [assetsRoot](std::string_view name, std::string& fault) {
+                           return IsFontName(assetsRoot, name, fault);
+                       });
+    rules.AddNameCheck(
+        "Animator", "controller", [owner](std::string_view name, std::string& fault) {
+            return owner->Animators().Library().GetController(name, fault) != nullptr;
+        });
 }
 
 }  // namespace app

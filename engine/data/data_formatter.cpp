@@ -150,8 +150,8 @@ void DataFormatter::FormatNode(Json& node) {
         return;
     }
     ExpandShortForms(node);
-    if (auto components = node.find("components"); components != node.end() &&
-                                                   components->is_array()) {
+    if (auto components = node.find("components");
+        components != node.end() && components->is_array()) {
         for (Json& component : *components) {
             FormatComponent(component);
         }
@@ -179,8 +179,8 @@ void DataFormatter::FormatNode(Json& node) {
 
 void DataFormatter::FormatInstance(Json& node) {
     auto formatChildren = [this](Json& owner) {
-        if (auto children = owner.find("children"); children != owner.end() &&
-                                                    children->is_array()) {
+        if (auto children = owner.find("children");
+            children != owner.end() && children->is_array()) {
             for (Json& child : *children) {
                 FormatNode(child);
             }
@@ -188,8 +188,8 @@ void DataFormatter::FormatInstance(Json& node) {
         EraseIfEmpty(owner, "children");
     };
     formatChildren(node);
-    if (auto overrides = node.find("overrides"); overrides != node.end() &&
-                                                 overrides->is_object()) {
+    if (auto overrides = node.find("overrides");
+        overrides != node.end() && overrides->is_object()) {
         for (Json& entry : *overrides) {
             if (entry.is_object()) {
                 formatChildren(entry);
@@ -283,10 +283,9 @@ void DataFormatter::FormatComponent(Json& component) {
     }
     EraseIf(component, "enabled", true);
     auto typeName = component.find("type");
-    const ComponentType* type =
-        typeName != component.end() && typeName->is_string()
-            ? _registry.Find(typeName->get_ref<const std::string&>())
-            : nullptr;
+    const ComponentType* type = typeName != component.end() && typeName->is_string()
+                                    ? _registry.Find(typeName->get_ref<const std::string&>())
+                                    : nullptr;
     auto fields = component.find("fields");
     if (type != nullptr && fields != component.end() && fields->is_object()) {
         FormatFields(*type, *fields);

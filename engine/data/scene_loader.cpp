@@ -378,8 +378,8 @@ private:
                 }
                 std::string keyPath = path;
                 FieldReader::AppendKey(keyPath, it.key());
-                return _reader.Fail(keyPath,
-                                    "unknown key \"" + it.key() + "\" in a node (known: " + known + ")");
+                return _reader.Fail(
+                    keyPath, "unknown key \"" + it.key() + "\" in a node (known: " + known + ")");
             }
         }
         return true;
@@ -532,8 +532,8 @@ private:
             FieldReader::AppendKey(entryPath, it.key());
             SceneNode* target = it.key().empty() || it.key() == "." ? &copy : copy.Find(it.key());
             if (target == nullptr) {
-                return _reader.Fail(entryPath, "template \"" + file + "\" has no node \"" +
-                                                   it.key() + "\"");
+                return _reader.Fail(entryPath,
+                                    "template \"" + file + "\" has no node \"" + it.key() + "\"");
             }
             if (!BuildOverride(it.value(), entryPath, *target)) {
                 return false;
@@ -569,9 +569,9 @@ private:
             }
             const ComponentType* type = _registry.Find(key);
             if (type == nullptr) {
-                return _reader.Fail(keyPath, "unknown component type or key \"" + key +
-                                                 "\" in an override (keys: " +
-                                                 JoinKeys(OVERRIDE_NODE_KEYS) + ")");
+                return _reader.Fail(
+                    keyPath, "unknown component type or key \"" + key +
+                                 "\" in an override (keys: " + JoinKeys(OVERRIDE_NODE_KEYS) + ")");
             }
             if (!OverrideComponent(*type, it.value(), keyPath, node)) {
                 return false;
@@ -584,8 +584,8 @@ private:
                            SceneNode& node) {
         Component* component = FirstOfType(node, type);
         if (component == nullptr) {
-            return _reader.Fail(path, "node \"" + node.Name() + "\" has no " + type.name +
-                                          " to override");
+            return _reader.Fail(
+                path, "node \"" + node.Name() + "\" has no " + type.name + " to override");
         }
         return Expect(fields, Json::value_t::object, path, "an object of fields") &&
                AddPending(*component, fields, path);
@@ -602,8 +602,8 @@ private:
                 continue;
             }
             const ComponentType* type = _registry.Find(form.parts[i].type);
-            if (type == nullptr || !OverrideComponent(*type, _made.emplace_back(std::move(split[i])),
-                                                      path, node)) {
+            if (type == nullptr ||
+                !OverrideComponent(*type, _made.emplace_back(std::move(split[i])), path, node)) {
                 return type != nullptr ? false
                                        : _reader.Fail(path, "unknown component type \"" +
                                                                 form.parts[i].type + "\"");

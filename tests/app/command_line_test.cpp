@@ -30,7 +30,8 @@ TEST(CommandLineTest, UnderstandsStrictTemplateAndFormattingRuns) {
     ASSERT_TRUE(strict.Ok()) << strict.error;
     EXPECT_TRUE(strict.options.strict);
     EXPECT_EQ(strict.options.templatePath, "templates/wheel.json");
-    const app::ParseResult format = CommandLine::Parse({"--format-data", "a.json", "--check", "b.json"});
+    const app::ParseResult format =
+        CommandLine::Parse({"--format-data", "a.json", "--check", "b.json"});
     ASSERT_TRUE(format.Ok()) << format.error;
     EXPECT_TRUE(format.options.formatData);
     EXPECT_TRUE(format.options.check);

@@ -58,12 +58,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "/objects/0/mesh/material", "unknown material \"Bellt\""},
         UnknownName{"Mesh", R"({"name": "A", "mesh": {"mesh": "cube"}})", "/objects/0/mesh/mesh",
                     "unknown mesh 'cube'"},
-        UnknownName{"Sprite",
-                    R"({"name": "A", "components": [{"type": "Image", "fields": {"sprite": "circel"}}]})",
-                    "/objects/0/components/0/fields/sprite", "no sprite \"circel\""},
-        UnknownName{"Font",
-                    R"({"name": "A", "components": [{"type": "TextLabel", "fields": {"font": "Comic"}}]})",
-                    "/objects/0/components/0/fields/font", "unknown font \"Comic\""},
+        UnknownName{
+            "Sprite",
+            R"({"name": "A", "components": [{"type": "Image", "fields": {"sprite": "circel"}}]})",
+            "/objects/0/components/0/fields/sprite", "no sprite \"circel\""},
+        UnknownName{
+            "Font",
+            R"({"name": "A", "components": [{"type": "TextLabel", "fields": {"font": "Comic"}}]})",
+            "/objects/0/components/0/fields/font", "unknown font \"Comic\""},
         UnknownName{"Controller",
                     R"({"name": "A", "components": [
                         {"type": "Animator", "fields": {"controller": "animations/none.json"}}]})",

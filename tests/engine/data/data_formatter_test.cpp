@@ -42,17 +42,18 @@ TEST_P(JsonLayoutTest, PrintsTheCanonicalLayout) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, JsonLayoutTest,
     ::testing::Values(
-        LayoutCase{"ShortArraysAndFlatObjectsOnOneLine",
-                   R"({"a": [0, 17.0, -1.50], "b": {"c": "x", "d": [true, null]}, "e": [{"f": 1}]})",
-                   "{\n  \"a\": [0, 17, -1.5],\n  \"b\": {\"c\": \"x\", \"d\": [true, null]},\n"
-                   "  \"e\": [\n    {\"f\": 1}\n  ]\n}\n"},
-        LayoutCase{"NestingBeyondOneObjectLevelSpreads",
-                   R"({"a": {"b": {"c": {"d": 1}}}})",
+        LayoutCase{
+            "ShortArraysAndFlatObjectsOnOneLine",
+            R"({"a": [0, 17.0, -1.50], "b": {"c": "x", "d": [true, null]}, "e": [{"f": 1}]})",
+            "{\n  \"a\": [0, 17, -1.5],\n  \"b\": {\"c\": \"x\", \"d\": [true, null]},\n"
+            "  \"e\": [\n    {\"f\": 1}\n  ]\n}\n"},
+        LayoutCase{"NestingBeyondOneObjectLevelSpreads", R"({"a": {"b": {"c": {"d": 1}}}})",
                    "{\n  \"a\": {\n    \"b\": {\"c\": {\"d\": 1}}\n  }\n}\n"},
-        LayoutCase{"LongArraysSpreadOnePerLine",
-                   R"(["aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbb", "cccccccccccccccccccccccccccccc"])",
-                   "[\n  \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\",\n  \"bbbbbbbbbbbbbbbbbbbbbbbbbbbbbb\",\n"
-                   "  \"cccccccccccccccccccccccccccccc\"\n]\n"},
+        LayoutCase{
+            "LongArraysSpreadOnePerLine",
+            R"(["aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbb", "cccccccccccccccccccccccccccccc"])",
+            "[\n  \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\",\n  \"bbbbbbbbbbbbbbbbbbbbbbbbbbbbbb\",\n"
+            "  \"cccccccccccccccccccccccccccccc\"\n]\n"},
         LayoutCase{"EmptyAndFractionalNumbers", R"({"a": [], "b": {}, "c": 0.1, "d": 1e300})",
                    "{\"a\": [], \"b\": {}, \"c\": 0.1, \"d\": 1e+300}\n"}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return info.param.label; });
@@ -173,8 +174,8 @@ nlohmann::json Describe(engine::SceneNode& node) {
     nlohmann::json components = nlohmann::json::array();
     for (size_t i = 0; i < node.ComponentCount(); ++i) {
         engine::Component& component = node.ComponentAt(i);
-        components.push_back({component.Type()->name, component.Enabled(),
-                              writer.WriteComponent(component)});
+        components.push_back(
+            {component.Type()->name, component.Enabled(), writer.WriteComponent(component)});
     }
     nlohmann::json children = nlohmann::json::array();
     for (size_t i = 0; i < node.ChildCount(); ++i) {
@@ -183,9 +184,15 @@ nlohmann::json Describe(engine::SceneNode& node) {
     engine::Vec3 position = node.LocalPosition();
     engine::Quat rotation = node.LocalRotation();
     engine::Vec3 scale = node.LocalScale();
-    return {node.Name(),          node.ActiveSelf(),   node.Layer(),
-            node.Tag(),           writer.Write(position), writer.Write(rotation),
-            writer.Write(scale),  components,          children};
+    return {node.Name(),
+            node.ActiveSelf(),
+            node.Layer(),
+            node.Tag(),
+            writer.Write(position),
+            writer.Write(rotation),
+            writer.Write(scale),
+            components,
+            children};
 }
 
 nlohmann::json LoadAndDescribe(engine::Engine& engine, const std::filesystem::path& file) {

@@ -35,9 +35,10 @@ protected:
         registry.Register<Everything>();
         engine::AuthoringRules& rules = registry.Rules();
         rules.AddShortForm({"tagged", {{"Probe", {"_id"}}, {"Everything", {"_label", "_speed"}}}});
-        rules.AddPresets({"Everything",
-                          "look",
-                          {{"fast", {{"_speed", 9}, {"_label", "quick"}}}, {"slow", {{"_speed", 1}}}}});
+        rules.AddPresets(
+            {"Everything",
+             "look",
+             {{"fast", {{"_speed", 9}, {"_label", "quick"}}}, {"slow", {{"_speed", 1}}}}});
         rules.AddNameCheck("Everything", "_label", [](std::string_view name, std::string& fault) {
             fault = "unknown label \"" + std::string(name) + "\"";
             return name != "bogus";
@@ -143,8 +144,6 @@ TEST_P(SceneLoaderFormFaultTest, NamesTheFileThePathAndTheFault) {
     EXPECT_EQ(scene.RootCount(), 0u) << "a faulty file adds nothing";
 }
 
-
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, SceneLoaderFormFaultTest,
     ::testing::Values(
@@ -173,13 +172,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "unknown key \"_size\" in \"tagged\" (known: _id, _label, _speed)"},
         FormFault{"UnknownNodeKeyListsShortForms", R"({"name": "A", "taged": {}})",
                   "/objects/0/taged", "known: name, active"},
-        FormFault{"UnknownPreset",
-                  R"({"name": "A", "components": [{"type": "Everything", "fields": {"look": "odd"}}]})",
-                  "/objects/0/components/0/fields/look",
-                  "unknown look \"odd\" (expected one of fast, slow)"},
-        FormFault{"NameCheckedField",
-                  R"({"name": "A", "components": [{"type": "Everything", "fields": {"_label": "bogus"}}]})",
-                  "/objects/0/components/0/fields/_label", "unknown label \"bogus\""},
+        FormFault{
+            "UnknownPreset",
+            R"({"name": "A", "components": [{"type": "Everything", "fields": {"look": "odd"}}]})",
+            "/objects/0/components/0/fields/look",
+            "unknown look \"odd\" (expected one of fast, slow)"},
+        FormFault{
+            "NameCheckedField",
+            R"({"name": "A", "components": [{"type": "Everything", "fields": {"_label": "bogus"}}]})",
+            "/objects/0/components/0/fields/_label", "unknown label \"bogus\""},
         FormFault{"NameCheckedInAShortForm", R"({"name": "A", "tagged": {"_label": "bogus"}})",
                   "/objects/0/tagged/_label", "unknown label \"bogus\""},
         FormFault{"NameCheckedInAnOverride",
