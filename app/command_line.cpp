@@ -73,6 +73,20 @@ ParseResult CommandLine::Parse(const std::vector<std::string>& arguments) {
             options.showHelp = true;
         } else if (name == "--headless") {
             options.headless = true;
+        } else if (name == "--strict") {
+            options.strict = true;
+        } else if (name == "--format-data") {
+            options.formatData = true;
+        } else if (name == "--check") {
+            options.check = true;
+        } else if (name == "--template") {
+            const auto path = value();
+            if (!path || path->empty()) {
+                return fail("--template needs the path of a template file under the assets folder");
+            }
+            options.templatePath = *path;
+        } else if (!argument.empty() && argument.front() != '-') {
+            options.files.push_back(argument);
         } else if (name == "--scene") {
             const auto path = value();
             if (!path || path->empty()) {
@@ -134,9 +148,23 @@ ParseResult CommandLine::Parse(const std::vector<std::string>& arguments) {
         } else {
             return fail("unknown option '" + argument + "'");
         }
-        if (inlineValue && (name == "--help" || name == "-h" || name == "--headless")) {
+        if (inlineValue && (name == "--help" || name == "-h" || name == "--headless" ||
+                            name == "--strict" || name == "--format-data" || name == "--check")) {
             return fail("option '" + name + "' takes no value");
         }
+    }
+    if (options.formatData && options.files.empty()) {
+        return fail("--format-data needs the files to format");
+    }
+    if (!options.formatData && (options.check || !options.files.empty())) {
+        return fail(options.check ? "--check goes with --format-data"
+                                  : "unexpected argument '" + options.files.front() + "'");
+    }
+    if (options.strict && !options.headless && options.screenshotPath.empty()) {
+        return fail("--strict needs --headless or --screenshot");
+    }
+    if (!options.templatePath.empty() && !options.scenePath.empty()) {
+        return fail("give --scene or --template, not both");
     }
     if (options.frames && options.seconds) {
         return fail("give --frames or --seconds, not both");
@@ -158,6 +186,9 @@ std::string CommandLine::Usage() {
            "Options:\n"
            "  --headless         run without a window, at a fixed frame time\n"
            "  --scene PATH       load this scene file instead of the game's own scene\n"
+           "  --template PATH    run one template (under the assets folder) in an empty scene\n"
+           "  --strict           fail the run (after it ends) if anything logged a warning\n"
+           "                     or an error; needs --headless or --screenshot\n"
            "  --frames N         stop after N frames\n"
            "  --seconds S        stop after S seconds of game time\n"
            "  --frame-time S     seconds per headless frame (default 1/60)\n"
@@ -167,6 +198,10 @@ std::string CommandLine::Usage() {
            "  --at S             the game time the screenshot shows (default 0: the first frame)\n"
            "  --size WxH         window or screenshot size in pixels, each 1 to 4096\n"
            "  -h, --help         show this help and exit\n"
+           "\n"
+           "  --format-data [--check] FILES...\n"
+           "                     rewrite authored JSON files into their canonical form, or\n"
+           "                     with --check list those that are not (exit status 1 if any)\n"
            "\n"
            "Without --frames or --seconds a run goes on until the window is closed or it is\n"
            "interrupted (Ctrl-C).\n"

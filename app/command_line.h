@@ -13,6 +13,15 @@ struct RunOptions {
     bool headless = false;
     bool showHelp = false;
     std::string scenePath;  // empty: the game's own scene
+    // A template (relative to the assets folder) to run alone, instantiated into an empty scene,
+    // instead of a scene. Empty: none.
+    std::string templatePath;
+    // Any warning or error logged during the run makes it fail after it has been printed.
+    bool strict = false;
+    // --format-data: rewrite (or with --check only list) authored files; no game runs.
+    bool formatData = false;
+    bool check = false;
+    std::vector<std::string> files;
     std::optional<int64_t> frames;
     std::optional<double> seconds;
     float frameTime = 1.0f / 60.0f;

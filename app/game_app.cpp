@@ -5,7 +5,9 @@
 #include <ostream>
 #include <vector>
 
+#include "app/asset_name_checks.h"
 #include "engine/core/guid.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/input/screen.h"
 #include "engine/renderer/renderer.h"
@@ -51,6 +53,54 @@ double GameApp::MillisecondsSinceStart() const {
 }
 
 int GameApp::Run(const RunOptions& options) {
+    if (!options.strict) {
+        return RunGame(options);
+    }
+    int logged = 0;
+    engine::Log::Sink previous =
+        engine::Log::SetSink([this, &logged](engine::LogLevel level, std::string_view message) {
+            const bool counts = level != engine::LogLevel::Info;
+            logged += counts ? 1 : 0;
+            _err << (level == engine::LogLevel::Info      ? "[info] "
+                     : level == engine::LogLevel::Warning ? "[warning] "
+                                                          : "[error] ")
+                 << message << "\n";
+        });
+    int status = RunGame(options);
+    engine::Log::SetSink(std::move(previous));
+    if (status == EXIT_OK && logged > 0) {
+        _err << "carfactory: --strict: " << logged
+             << (logged == 1 ? " warning or error was" : " warnings or errors were")
+             << " logged during the run\n";
+        status = EXIT_BAD_DATA;
+    }
+    return status;
+}
+
+bool GameApp::LoadContent(const RunOptions& options, engine::Engine& engine) {
+    if (options.templatePath.empty()) {
+        const std::filesystem::path scene = options.scenePath.empty()
+                                                ? _assetsRoot / "scenes" / "game.json"
+                                                : std::filesystem::path(options.scenePath);
+        const engine::LoadResult loaded = engine.LoadScene(scene);
+        if (!loaded.ok) {
+            _err << "carfactory: cannot load the scene: " << loaded.error << "\n";
+        }
+        return loaded.ok;
+    }
+    // Materials come with the first scene load otherwise; the template's names need them.
+    engine.Materials().LoadFolder();
+    std::string error;
+    const engine::SceneNode* prototype = engine.Templates().Get(options.templatePath, error);
+    if (prototype == nullptr) {
+        _err << "carfactory: cannot load the template: " << error << "\n";
+        return false;
+    }
+    engine.ResetScene(options.templatePath, 0).Instantiate(*prototype);
+    return true;
+}
+
+int GameApp::RunGame(const RunOptions& options) {
     if (options.seed) {
         // Every chance in the game comes from fresh identifiers; seeding them makes runs repeat.
         engine::Guid::SetDeterministicSeed(*options.seed);
@@ -68,10 +118,6 @@ int GameApp::Run(const RunOptions& options) {
             return EXIT_USAGE;
         }
     }
-    const std::filesystem::path scene = options.scenePath.empty()
-                                            ? _assetsRoot / "scenes" / "game.json"
-                                            : std::filesystem::path(options.scenePath);
-
     // The window and renderer come first: without them a windowed or screenshot run cannot do
     // its job, so it fails before loading anything. Declared before the engine so that they
     // outlive it, and the renderer before the window so its GL objects go while the context is
@@ -115,9 +161,8 @@ int GameApp::Run(const RunOptions& options) {
     }
     engine::RegisterEngineComponents(engine.Registry());
     game::RegisterGameComponents(engine.Registry());
-    const engine::LoadResult loaded = engine.LoadScene(scene);
-    if (!loaded.ok) {
-        _err << "carfactory: cannot load the scene: " << loaded.error << "\n";
+    AssetNameChecks::Install(engine, _assetsRoot);
+    if (!LoadContent(options, engine)) {
         return EXIT_BAD_DATA;
     }
     const Clock::time_point sceneReady = Clock::now();

@@ -11,6 +11,10 @@
 
 #include "app/command_line.h"
 
+namespace engine {
+class Engine;
+}
+
 namespace app {
 
 class GameApp {
@@ -25,9 +29,15 @@ public:
 
     // EXIT_OK, EXIT_BAD_DATA (the scene, the window, the renderer or the screenshot file
     // failed; the message says which) or EXIT_USAGE (options that cannot work together).
+    // With options.strict, a run that logged any warning or error ends with EXIT_BAD_DATA.
     int Run(const RunOptions& options);
 
 private:
+    int RunGame(const RunOptions& options);
+    // Fills the engine's scene from the options: the scene file, or one template in an empty
+    // scene. False after printing why not.
+    bool LoadContent(const RunOptions& options, engine::Engine& engine);
+
     // Milliseconds since this app was made (main makes it first thing: the startup figure).
     double MillisecondsSinceStart() const;
 

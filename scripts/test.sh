@@ -15,4 +15,6 @@ for preset in debug asan; do
   echo "== $preset: tests"
   ctest --preset "$preset" -j "$jobs"
 done
+echo "== authored data in canonical form"
+bash scripts/format-data.sh --check
 echo "== all tests passed (debug and sanitizers)"

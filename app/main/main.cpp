@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/data_format_tool.h"
 #include "app/game_app.h"
 #include "engine/runtime/headless_driver.h"
 
@@ -29,6 +30,10 @@ int main(int argc, char** argv) {
     if (parsed.options.showHelp) {
         std::cout << app::CommandLine::Usage();
         return app::GameApp::EXIT_OK;
+    }
+    if (parsed.options.formatData) {
+        return app::DataFormatTool(CARFACTORY_ASSETS_DIR, std::cout, std::cerr)
+            .Run(parsed.options.files, parsed.options.check);
     }
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "engine/data/authoring_rules.h"
 #include "engine/data/field_reader.h"
 #include "engine/data/field_writer.h"
 #include "engine/scene/component.h"
@@ -27,10 +28,15 @@ public:
     // The type registered under `name`, or null.
     const ComponentType* Find(std::string_view name) const;
 
+    // Name checks, short forms and presets of authored data (authoring_rules.h).
+    AuthoringRules& Rules() { return _rules; }
+    const AuthoringRules& Rules() const { return _rules; }
+
 private:
     void Add(const ComponentType& type);
 
     std::map<std::string, const ComponentType*, std::less<>> _types;
+    AuthoringRules _rules;
 };
 
 template <class T>

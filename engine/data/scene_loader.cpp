@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <span>
@@ -13,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data/authoring_rules.h"
 #include "engine/data/component_registry.h"
 #include "engine/data/field_reader.h"
 #include "engine/data/reference_resolver.h"
@@ -29,8 +31,11 @@ using Json = nlohmann::json;
 
 constexpr std::array<std::string_view, 9> NODE_KEYS{
     "name", "active", "layer", "tag", "position", "rotation", "scale", "components", "children"};
-constexpr std::array<std::string_view, 6> INSTANCE_KEYS{"template", "name",     "active",
-                                                        "position", "rotation", "scale"};
+constexpr std::array<std::string_view, 8> INSTANCE_KEYS{
+    "template", "name", "active", "position", "rotation", "scale", "overrides", "children"};
+// Keys of an override entry other than component types and short forms.
+constexpr std::array<std::string_view, 6> OVERRIDE_NODE_KEYS{"name",     "active", "position",
+                                                             "rotation", "scale",  "children"};
 constexpr std::array<std::string_view, 3> COMPONENT_KEYS{"type", "enabled", "fields"};
 constexpr std::array<std::string_view, 3> SCENE_KEYS{"name", "buildIndex", "objects"};
 constexpr std::array<std::string_view, 1> TEMPLATE_KEYS{"object"};
@@ -145,7 +150,8 @@ public:
     // The second pass: every node exists now, so references resolve in any direction.
     bool ReadFields() {
         for (const Pending& pending : _pending) {
-            if (!_reader.ReadComponent(*pending.component, *pending.fields, pending.path)) {
+            if (!_reader.ReadComponent(*pending.component, *pending.fields, pending.path) ||
+                !CheckNames(*pending.component, *pending.fields, pending.path)) {
                 return false;
             }
         }
@@ -254,7 +260,7 @@ private:
         if (object.contains("template")) {
             return BuildInstance(object, path);
         }
-        if (!CheckKeys(object, path, NODE_KEYS, "a node")) {
+        if (!CheckNodeKeys(object, path)) {
             return nullptr;
         }
         auto nameValue = object.find("name");
@@ -273,8 +279,8 @@ private:
         auto node = std::make_unique<SceneNode>(std::move(name));
         node->SetLayer(layer);
         node->SetTag(std::move(tag));
-        if (!ReadNodeSettings(object, path, *node) || !BuildComponents(object, path, *node) ||
-            !BuildChildren(object, path, *node)) {
+        if (!ReadNodeSettings(object, path, *node) || !BuildShortForms(object, path, *node) ||
+            !BuildComponents(object, path, *node) || !BuildChildren(object, path, *node)) {
             return nullptr;
         }
         return node;
@@ -328,8 +334,138 @@ private:
         Component& attached = node.AttachComponent(std::move(component), *type);
         auto fields = entry.find("fields");
         // A component without "fields" is still read, so that it hears OnAfterDeserialize.
-        _pending.push_back(
-            {&attached, fields != entry.end() ? &*fields : &NO_FIELDS, path + "/fields"});
+        return AddPending(attached, fields != entry.end() ? *fields : NO_FIELDS, path + "/fields");
+    }
+
+    // Queues `fields` for the second pass, a preset key among them expanded first.
+    bool AddPending(Component& component, const Json& fields, std::string path) {
+        const AuthoringRules::PresetKey* presets =
+            _registry.Rules().FindPresets(component.Type()->name);
+        if (presets == nullptr || !fields.is_object() || !fields.contains(presets->key)) {
+            _pending.push_back({&component, &fields, std::move(path)});
+            return true;
+        }
+        const Json& choice = fields[presets->key];
+        std::string keyPath = path;
+        FieldReader::AppendKey(keyPath, presets->key);
+        std::string name;
+        if (!_reader.Read(choice, keyPath, name)) {
+            return false;
+        }
+        const AuthoringRules::Preset* preset = presets->Find(name);
+        if (preset == nullptr) {
+            return _reader.Fail(keyPath, "unknown " + presets->key + " \"" + name +
+                                             "\" (expected one of " + presets->Names() + ")");
+        }
+        Json& expanded = _made.emplace_back(fields);
+        expanded.erase(presets->key);
+        for (auto it = preset->fields.begin(); it != preset->fields.end(); ++it) {
+            expanded.emplace(it.key(), it.value());
+        }
+        _pending.push_back({&component, &expanded, std::move(path)});
+        return true;
+    }
+
+    bool CheckNodeKeys(const Json& object, const std::string& path) {
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            const bool known =
+                std::find(NODE_KEYS.begin(), NODE_KEYS.end(), it.key()) != NODE_KEYS.end() ||
+                _registry.Rules().FindShortForm(it.key()) != nullptr;
+            if (!known) {
+                std::string known = JoinKeys(NODE_KEYS);
+                for (const AuthoringRules::ShortForm& form : _registry.Rules().ShortForms()) {
+                    known.append(", ").append(form.key);
+                }
+                std::string keyPath = path;
+                FieldReader::AppendKey(keyPath, it.key());
+                return _reader.Fail(
+                    keyPath, "unknown key \"" + it.key() + "\" in a node (known: " + known + ")");
+            }
+        }
+        return true;
+    }
+
+    // Short forms make their components first, in the order the forms were registered.
+    bool BuildShortForms(const Json& object, const std::string& path, SceneNode& node) {
+        for (const AuthoringRules::ShortForm& form : _registry.Rules().ShortForms()) {
+            auto found = object.find(form.key);
+            if (found == object.end()) {
+                continue;
+            }
+            std::string formPath = path;
+            FieldReader::AppendKey(formPath, form.key);
+            std::vector<Json> split;
+            if (!SplitShortForm(form, *found, formPath, split)) {
+                return false;
+            }
+            for (size_t i = 0; i < form.parts.size(); ++i) {
+                const ComponentType* type = _registry.Find(form.parts[i].type);
+                if (type == nullptr || type->create == nullptr) {
+                    return _reader.Fail(formPath, "the short form needs component type \"" +
+                                                      form.parts[i].type +
+                                                      "\", which is not registered");
+                }
+                Component& attached = node.AttachComponent(type->create(), *type);
+                _pending.push_back({&attached, &_made.emplace_back(std::move(split[i])), formPath});
+            }
+        }
+        return true;
+    }
+
+    // Spreads the keys of a short form's object over its parts, one fields object per part.
+    bool SplitShortForm(const AuthoringRules::ShortForm& form, const Json& value,
+                        const std::string& path, std::vector<Json>& split) {
+        if (!Expect(value, Json::value_t::object, path, "an object")) {
+            return false;
+        }
+        split.assign(form.parts.size(), Json::object());
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            bool placed = false;
+            for (size_t i = 0; i < form.parts.size() && !placed; ++i) {
+                const std::vector<std::string>& fields = form.parts[i].fields;
+                if (std::find(fields.begin(), fields.end(), it.key()) != fields.end()) {
+                    split[i][it.key()] = it.value();
+                    placed = true;
+                }
+            }
+            if (!placed) {
+                std::string keyPath = path;
+                FieldReader::AppendKey(keyPath, it.key());
+                return _reader.Fail(keyPath, "unknown key \"" + it.key() + "\" in \"" + form.key +
+                                                 "\" (known: " + ShortFormKeys(form) + ")");
+            }
+        }
+        return true;
+    }
+
+    static std::string ShortFormKeys(const AuthoringRules::ShortForm& form) {
+        std::string keys;
+        for (const AuthoringRules::ShortFormPart& part : form.parts) {
+            for (const std::string& field : part.fields) {
+                keys.append(keys.empty() ? "" : ", ").append(field);
+            }
+        }
+        return keys;
+    }
+
+    // Every non-empty value of a field with a name check must name something known.
+    bool CheckNames(const Component& component, const Json& fields, const std::string& path) {
+        if (component.Type() == nullptr || !fields.is_object()) {
+            return true;
+        }
+        for (auto it = fields.begin(); it != fields.end(); ++it) {
+            const AuthoringRules::NameCheck* check =
+                _registry.Rules().FindNameCheck(component.Type()->name, it.key());
+            if (check == nullptr || !it->is_string() || it->get_ref<const std::string&>().empty()) {
+                continue;
+            }
+            std::string fault;
+            if (!(*check)(it->get_ref<const std::string&>(), fault)) {
+                std::string keyPath = path;
+                FieldReader::AppendKey(keyPath, it.key());
+                return _reader.Fail(keyPath, fault);
+            }
+        }
         return true;
     }
 
@@ -371,11 +507,118 @@ private:
         }
         std::unique_ptr<SceneNode> copy = Scene::CopyTree(*prototype);
         std::string name = copy->Name();
-        if (!ReadOptional(object, path, "name", name) || !ReadNodeSettings(object, path, *copy)) {
+        if (!ReadOptional(object, path, "name", name) || !ReadNodeSettings(object, path, *copy) ||
+            !BuildOverrides(object, path, file, *copy) || !BuildChildren(object, path, *copy)) {
             return nullptr;
         }
         copy->SetName(std::move(name));
         return copy;
+    }
+
+    // "overrides": {"NODE PATH": ENTRY, ...}, node paths from the instance's root ("" is the root).
+    bool BuildOverrides(const Json& object, const std::string& path, const std::string& file,
+                        SceneNode& copy) {
+        auto overrides = object.find("overrides");
+        if (overrides == object.end()) {
+            return true;
+        }
+        const std::string listPath = path + "/overrides";
+        if (!Expect(*overrides, Json::value_t::object, listPath,
+                    "an object of node paths to overrides")) {
+            return false;
+        }
+        for (auto it = overrides->begin(); it != overrides->end(); ++it) {
+            std::string entryPath = listPath;
+            FieldReader::AppendKey(entryPath, it.key());
+            SceneNode* target = it.key().empty() || it.key() == "." ? &copy : copy.Find(it.key());
+            if (target == nullptr) {
+                return _reader.Fail(entryPath,
+                                    "template \"" + file + "\" has no node \"" + it.key() + "\"");
+            }
+            if (!BuildOverride(it.value(), entryPath, *target)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // ENTRY: {"ComponentType": {fields}, "shortForm": {...}, "active": ..., "children": [...]}
+    bool BuildOverride(const Json& entry, const std::string& path, SceneNode& node) {
+        if (!Expect(entry, Json::value_t::object, path, "an object of overrides")) {
+            return false;
+        }
+        std::string name = node.Name();
+        if (!ReadOptional(entry, path, "name", name) || !ReadNodeSettings(entry, path, node) ||
+            !BuildChildren(entry, path, node)) {
+            return false;
+        }
+        node.SetName(std::move(name));
+        for (auto it = entry.begin(); it != entry.end(); ++it) {
+            const std::string& key = it.key();
+            if (std::find(OVERRIDE_NODE_KEYS.begin(), OVERRIDE_NODE_KEYS.end(), key) !=
+                OVERRIDE_NODE_KEYS.end()) {
+                continue;
+            }
+            std::string keyPath = path;
+            FieldReader::AppendKey(keyPath, key);
+            if (const AuthoringRules::ShortForm* form = _registry.Rules().FindShortForm(key)) {
+                if (!OverrideShortForm(*form, it.value(), keyPath, node)) {
+                    return false;
+                }
+                continue;
+            }
+            const ComponentType* type = _registry.Find(key);
+            if (type == nullptr) {
+                return _reader.Fail(
+                    keyPath, "unknown component type or key \"" + key +
+                                 "\" in an override (keys: " + JoinKeys(OVERRIDE_NODE_KEYS) + ")");
+            }
+            if (!OverrideComponent(*type, it.value(), keyPath, node)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool OverrideComponent(const ComponentType& type, const Json& fields, const std::string& path,
+                           SceneNode& node) {
+        Component* component = FirstOfType(node, type);
+        if (component == nullptr) {
+            return _reader.Fail(
+                path, "node \"" + node.Name() + "\" has no " + type.name + " to override");
+        }
+        return Expect(fields, Json::value_t::object, path, "an object of fields") &&
+               AddPending(*component, fields, path);
+    }
+
+    bool OverrideShortForm(const AuthoringRules::ShortForm& form, const Json& value,
+                           const std::string& path, SceneNode& node) {
+        std::vector<Json> split;
+        if (!SplitShortForm(form, value, path, split)) {
+            return false;
+        }
+        for (size_t i = 0; i < form.parts.size(); ++i) {
+            if (split[i].empty()) {
+                continue;
+            }
+            const ComponentType* type = _registry.Find(form.parts[i].type);
+            if (type == nullptr ||
+                !OverrideComponent(*type, _made.emplace_back(std::move(split[i])), path, node)) {
+                return type != nullptr ? false
+                                       : _reader.Fail(path, "unknown component type \"" +
+                                                                form.parts[i].type + "\"");
+            }
+        }
+        return true;
+    }
+
+    static Component* FirstOfType(SceneNode& node, const ComponentType& type) {
+        for (size_t i = 0; i < node.ComponentCount(); ++i) {
+            if (node.ComponentAt(i).Type() == &type) {
+                return &node.ComponentAt(i);
+            }
+        }
+        return nullptr;
     }
 
     const ComponentRegistry& _registry;
@@ -384,6 +627,9 @@ private:
     FieldReader _reader;
     std::vector<std::unique_ptr<SceneNode>> _roots;
     std::vector<Pending> _pending;
+    // Fields objects made by the loader (short forms split, presets expanded); a deque keeps
+    // the pointers of pending reads valid as it grows.
+    std::deque<Json> _made;
 };
 
 }  // namespace

@@ -9,14 +9,33 @@
 //         "position": [0, 0, 0],                 local, world units
 //         "rotation": [0, 0, 0],                 local, Euler degrees (engine/math/rotation.h)
 //         "scale": [1, 1, 1],
+//         "mesh": {"mesh": "box", "material": "Belt", "castShadows": true},
+//                                                a short form (authoring_rules.h): here a
+//                                                MeshHolder and a MeshRenderer, made before the
+//                                                node's "components"
 //         "components": [{"type": "Mover",       a name given to ComponentRegistry
 //                         "enabled": true,
-//                         "fields": {...}}],     read by FieldReader (field_reader.h)
+//                         "fields": {...}}],     read by FieldReader (field_reader.h); a preset
+//                                                key may stand for several fields, e.g.
+//                                                "anchor": "top" in a RectTransform's
 //         "children": [NODE, ...]}
 // or an instance of a template, a copy of its whole tree with the overrides given:
 //        {"template": "templates/car.json",      relative to the assets folder
-//         "name": "...", "active": ..., "position": [...], "rotation": [...], "scale": [...]}
-// Keys other than these are errors, so a misspelt key does not pass silently.
+//         "name": "...", "active": ..., "position": [...], "rotation": [...], "scale": [...],
+//         "overrides": {"Body/WheelFL": {        a node path inside the copy ("" the root)
+//                         "MeshRenderer": {"material": "Red"},   fields of the node's first
+//                                                                component of that type
+//                         "mesh": {"material": "Red"},           or through a short form
+//                         "active": false, "position": [...],    placement, as on an instance
+//                         "children": [NODE, ...]}},             nodes added under that node
+//         "children": [NODE, ...]}               nodes added under the copy's root
+// Fields an override leaves out keep the template's values. Keys other than these are errors,
+// so a misspelt key does not pass silently; so are override paths, component types and fields
+// the copy does not have. A field with a name check (authoring_rules.h: materials, meshes,
+// sprites, fonts, animator controllers in the game) must name something known.
+//
+// Files are kept in one canonical layout (data_formatter.h, json_layout.h): write them freely,
+// then run scripts/format-data.sh; scripts/test.sh fails on a file not in that form.
 //
 // References (Ref fields) are strings. One ending in ".json" names a template file: a
 // Ref<SceneNode> gets the template's root prototype, a Ref<T> the first T on that root. Any other

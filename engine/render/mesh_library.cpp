@@ -77,20 +77,36 @@ std::shared_ptr<const Mesh> MeshLibrary::Get(std::string_view nameOrPath) {
     if (const auto it = _meshes.find(nameOrPath); it != _meshes.end()) {
         return it->second;
     }
-    std::shared_ptr<const Mesh> mesh = Load(nameOrPath);
+    std::string fault;
+    std::shared_ptr<const Mesh> mesh = Load(nameOrPath, fault);
+    if (!fault.empty()) {
+        Log::Error("MeshLibrary: " + fault + "; an empty mesh is used");
+    }
     _meshes.emplace(std::string(nameOrPath), mesh);
+    _faults.emplace(std::string(nameOrPath), std::move(fault));
     return mesh;
 }
 
-std::shared_ptr<const Mesh> MeshLibrary::Load(std::string_view path) {
+bool MeshLibrary::Check(std::string_view nameOrPath, std::string& fault) {
+    if (_meshes.find(nameOrPath) == _meshes.end()) {
+        std::shared_ptr<const Mesh> mesh = Load(nameOrPath, fault);
+        _meshes.emplace(std::string(nameOrPath), std::move(mesh));
+        _faults.emplace(std::string(nameOrPath), fault);
+    } else if (const auto known = _faults.find(nameOrPath); known != _faults.end()) {
+        fault = known->second;
+    }
+    return fault.empty();
+}
+
+std::shared_ptr<const Mesh> MeshLibrary::Load(std::string_view path, std::string& fault) {
     const std::string quoted = "'" + std::string(path) + "'";
     if (!EndsWith(path, ".obj")) {
-        Log::Error("MeshLibrary: unknown mesh " + quoted +
-                   " (not a primitive, not added, not an .obj path); an empty mesh is used");
+        fault = "unknown mesh " + quoted +
+                " (not a primitive, not added, not an .obj path under the assets folder)";
         return EmptyNamed(path);
     }
     if (const std::string problem = AssetPath::Problem(path); !problem.empty()) {
-        Log::Error("MeshLibrary: mesh path " + quoted + " " + problem + "; an empty mesh is used");
+        fault = "mesh path " + quoted + " " + problem;
         return EmptyNamed(path);
     }
     const std::filesystem::path file = AssetPath::Resolve(_assetsRoot, path);
@@ -98,14 +114,11 @@ std::shared_ptr<const Mesh> MeshLibrary::Load(std::string_view path) {
     std::ostringstream text;
     text << in.rdbuf();
     if (!in) {
-        Log::Error("MeshLibrary: cannot read " + quoted + " (" + file.string() +
-                   "); an empty mesh is used");
+        fault = "cannot read " + quoted + " (" + file.string() + ")";
         return EmptyNamed(path);
     }
     ObjParser::Result result = ObjParser::Parse(text.str(), path);
-    if (!result.error.empty()) {
-        Log::Error("MeshLibrary: " + result.error + "; an empty mesh is used");
-    }
+    fault = result.error;
     return std::make_shared<const Mesh>(std::move(result.mesh));
 }
 

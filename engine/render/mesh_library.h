@@ -39,6 +39,9 @@ public:
     // The mesh for a primitive name, an added name or an OBJ path; never null (see the banner
     // for failures). Loading happens on the first call for a path, during that call.
     std::shared_ptr<const Mesh> Get(std::string_view nameOrPath);
+    // Whether Get would serve `nameOrPath` without fault; false with `fault` saying why. Loads
+    // and caches an OBJ file like Get does, but logs nothing (loaders report the fault).
+    bool Check(std::string_view nameOrPath, std::string& fault);
     // Makes `mesh` available under `name` (replacing an earlier one for later lookups; holders
     // that already have the old one keep it). For meshes built in code, e.g. a primitive with
     // other segment counts.
@@ -50,10 +53,13 @@ public:
     const std::filesystem::path& AssetsRoot() const { return _assetsRoot; }
 
 private:
-    std::shared_ptr<const Mesh> Load(std::string_view path);
+    // The mesh of an OBJ path; on a fault an empty mesh and `fault` set.
+    std::shared_ptr<const Mesh> Load(std::string_view path, std::string& fault);
 
     std::filesystem::path _assetsRoot;
     std::map<std::string, std::shared_ptr<const Mesh>, std::less<>> _meshes;
+    // Why a cached path gave the empty mesh (empty for good ones).
+    std::map<std::string, std::string, std::less<>> _faults;
 };
 
 }  // namespace engine

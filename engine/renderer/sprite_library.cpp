@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <system_error>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -63,6 +64,8 @@ std::vector<uint8_t> RoundedRectangle() {
     }
     return alpha;
 }
+
+constexpr std::string_view BUILT_IN_NAMES[] = {"circle", "ring", "glow", "rounded"};
 
 bool MakeBuiltIn(std::string_view name, SpriteLibrary::Sprite& sprite) {
     std::vector<uint8_t> alpha;
@@ -162,6 +165,27 @@ const SpriteLibrary::Sprite* SpriteLibrary::Find(std::string_view name) {
         return nullptr;
     }
     return &entry.sprite;
+}
+
+bool SpriteLibrary::IsKnownName(const std::filesystem::path& assetsRoot, std::string_view name,
+                                std::string& why) {
+    for (std::string_view builtIn : BUILT_IN_NAMES) {
+        if (name == builtIn) {
+            return true;
+        }
+    }
+    if (!IsValidName(name, why)) {
+        return false;
+    }
+    std::error_code error;
+    const std::filesystem::path file = assetsRoot / "sprites" / (std::string(name) + ".png");
+    if (!std::filesystem::is_regular_file(file, error)) {
+        why = "no sprite \"" + std::string(name) +
+              "\" (not built in: circle, ring, glow, rounded; no file sprites/" +
+              std::string(name) + ".png)";
+        return false;
+    }
+    return true;
 }
 
 bool SpriteLibrary::Make(const std::string& name, Sprite& sprite, std::string& why) const {

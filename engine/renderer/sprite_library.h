@@ -55,6 +55,11 @@ public:
 
     // Whether `name` may name a sprite; false with `why` saying what is wrong.
     static bool IsValidName(std::string_view name, std::string& why);
+    // Whether `name` is a built-in sprite or a valid name whose PNG exists under
+    // assetsRoot/sprites (the file is not read); false with `why`. Needs no GL context: loaders
+    // check authored names with it.
+    static bool IsKnownName(const std::filesystem::path& assetsRoot, std::string_view name,
+                            std::string& why);
 
 private:
     struct Entry {

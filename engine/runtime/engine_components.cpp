@@ -7,6 +7,7 @@
 #include "engine/effects/effects_components.h"
 #include "engine/physics/physics_components.h"
 #include "engine/render/render_components.h"
+#include "engine/runtime/authoring_forms.h"
 #include "engine/tween/tween_animation.h"
 #include "engine/ui/ui_components.h"
 
@@ -21,6 +22,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     RegisterPhysicsComponents(registry);
     RegisterRenderComponents(registry);
     RegisterUiComponents(registry);
+    RegisterAuthoringForms(registry);
 }
 
 }  // namespace engine

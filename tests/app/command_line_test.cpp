@@ -24,6 +24,20 @@ TEST(CommandLineTest, UnderstandsEveryOption) {
     EXPECT_TRUE(CommandLine::Parse({"--help"}).options.showHelp);
 }
 
+TEST(CommandLineTest, UnderstandsStrictTemplateAndFormattingRuns) {
+    const app::ParseResult strict =
+        CommandLine::Parse({"--headless", "--strict", "--template", "templates/wheel.json"});
+    ASSERT_TRUE(strict.Ok()) << strict.error;
+    EXPECT_TRUE(strict.options.strict);
+    EXPECT_EQ(strict.options.templatePath, "templates/wheel.json");
+    const app::ParseResult format =
+        CommandLine::Parse({"--format-data", "a.json", "--check", "b.json"});
+    ASSERT_TRUE(format.Ok()) << format.error;
+    EXPECT_TRUE(format.options.formatData);
+    EXPECT_TRUE(format.options.check);
+    EXPECT_EQ(format.options.files, (std::vector<std::string>{"a.json", "b.json"}));
+}
+
 TEST(CommandLineTest, UnderstandsAScreenshotRun) {
     const app::ParseResult parsed = CommandLine::Parse(
         {"--headless", "--screenshot", "out.png", "--at=2.5", "--size", "1080x1920"});
@@ -71,6 +85,13 @@ TEST(CommandLineTest, RejectsWhatItCannotUnderstandWithAClearMessage) {
         {{"--size", "4097x10"}, "each 1 to 4096"},
         {{"--size", "x"}, "--size needs WIDTHxHEIGHT"},
         {{"--size", "12x34x5"}, "--size needs WIDTHxHEIGHT"},
+        {{"--format-data"}, "--format-data needs the files"},
+        {{"--check", "a.json"}, "--check goes with --format-data"},
+        {{"a.json"}, "unexpected argument 'a.json'"},
+        {{"--strict"}, "--strict needs --headless or --screenshot"},
+        {{"--strict=1", "--headless"}, "takes no value"},
+        {{"--template"}, "--template needs the path"},
+        {{"--template", "t.json", "--scene", "s.json"}, "--scene or --template"},
     };
     for (const Case& c : cases) {
         const app::ParseResult parsed = CommandLine::Parse(c.arguments);
