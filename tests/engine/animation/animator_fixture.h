@@ -15,8 +15,8 @@
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller.h"
 #include "engine/core/log.h"
-#include "tests/fixtures/expect_vec.h"
 #include "tests/fixtures/engine_fixture.h"
+#include "tests/fixtures/expect_vec.h"
 #include "tests/fixtures/temp_folder.h"
 
 namespace fixtures {

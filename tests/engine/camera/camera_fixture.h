@@ -6,8 +6,8 @@
 #include "engine/camera/camera.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/scene/scene_node.h"
-#include "tests/fixtures/expect_vec.h"
 #include "tests/fixtures/engine_fixture.h"
+#include "tests/fixtures/expect_vec.h"
 
 namespace camera_test {
 

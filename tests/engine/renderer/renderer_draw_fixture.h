@@ -1,6 +1,6 @@
 // Drawing whole frames with the Renderer into the shared offscreen context and reading them back:
-// an engine stepped through the real frame loop with a main camera, a Renderer started on the shipped assets,
-// builders for boxes and effects, and pixel helpers that look through the camera.
+// an engine stepped through the real frame loop with a main camera, a Renderer started on the
+// shipped assets, builders for boxes and effects, and pixel helpers that look through the camera.
 #pragma once
 
 #include <gtest/gtest.h>

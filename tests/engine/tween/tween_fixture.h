@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "engine/math/types.h"
-#include "tests/fixtures/expect_vec.h"
 #include "tests/fixtures/engine_fixture.h"
+#include "tests/fixtures/expect_vec.h"
 
 namespace fixtures {
 
