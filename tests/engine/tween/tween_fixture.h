@@ -10,6 +10,7 @@
 #include "engine/math/types.h"
 #include "tests/fixtures/engine_fixture.h"
 #include "tests/fixtures/expect_vec.h"
+#include "tests/fixtures/scene_fixture.h"
 
 namespace fixtures {
 
