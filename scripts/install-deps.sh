@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, if any are missing.
 #   scripts/install-deps.sh build   what building and running the game needs
-#   scripts/install-deps.sh test    the above plus the test and benchmark libraries
+#   scripts/install-deps.sh test    the above plus the test and benchmark libraries and the
+#                                   formatter the tests check the code with
 # As root it runs apt-get itself; otherwise it prints the exact command to run and fails.
 set -euo pipefail
 
 build_packages=(cmake make g++ pkg-config libglm-dev nlohmann-json3-dev libbullet-dev
                 libsdl2-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libstb-dev)
-test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev)
+test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format)
 
 case "${1:-build}" in
   build) wanted=("${build_packages[@]}") ;;

@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# Builds and runs every test twice: in the debug build and under the address and
-# undefined-behaviour sanitizers. Fails on the first failing build or test.
+# Checks the formatting, then builds and runs every test twice: in the debug build and under the
+# address and undefined-behaviour sanitizers. Fails on the first unformatted file, failing build
+# or failing test.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
 bash scripts/install-deps.sh test
 jobs=$(nproc 2>/dev/null || echo 2)
+
+# Formatting first: it takes a second and needs no build.
+echo "== formatting"
+bash scripts/format.sh --check
 
 for preset in debug asan; do
   echo "== $preset: configure and build"

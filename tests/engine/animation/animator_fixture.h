@@ -1,6 +1,5 @@
-// A scene with a current animator system whose assets folder is a fresh temporary folder, driven
-// frame by frame in the frame loop's order (animators after routines, before LateUpdate and the
-// end-of-frame destruction); log lines are captured.
+// An engine whose assets folder is a fresh temporary folder, driven frame by frame through the
+// real frame loop; log lines are captured.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,37 +14,29 @@
 #include "engine/animation/animation_clip.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller.h"
-#include "engine/animation/animator_system.h"
 #include "engine/core/log.h"
+#include "tests/fixtures/engine_fixture.h"
 #include "tests/fixtures/expect_vec.h"
-#include "tests/fixtures/scene_fixture.h"
 #include "tests/fixtures/temp_folder.h"
 
 namespace fixtures {
 
-class AnimatorFixture : public ::testing::Test, public SceneFixture {
+// Holds the assets folder so that it is made before the engine that reads from it.
+struct AnimatorAssetsHolder {
+    TempFolder assets;
+};
+
+class AnimatorFixture : public ::testing::Test, public AnimatorAssetsHolder, public EngineFixture {
 protected:
-    AnimatorFixture() : animators(assets.Path()) {
-        animators.MakeCurrent();
+    AnimatorFixture() : EngineFixture(assets.Path()) {
         _previousSink = engine::Log::SetSink(
             [this](engine::LogLevel, std::string_view line) { logLines.emplace_back(line); });
     }
     ~AnimatorFixture() override { engine::Log::SetSink(_previousSink); }
 
-    void Step(float seconds) {
-        time.BeginFrame(seconds);
-        scene.RunStart();
-        scene.RunUpdate();
-        scene.RunRoutines();
-        animators.Update(time.DeltaTime());
-        scene.RunLateUpdate();
-        scene.FlushDestroyed();
-    }
-    void Steps(int count, float seconds) {
-        for (int i = 0; i < count; ++i) {
-            Step(seconds);
-        }
-    }
+    // One frame that lasted `seconds`.
+    void Step(float seconds) { EngineFixture::Step(1, seconds); }
+    void Steps(int count, float seconds) { EngineFixture::Step(count, seconds); }
 
     // Writes `text` to `path` under the assets folder.
     void WriteAsset(const std::string& path, std::string_view text) {
@@ -77,8 +68,6 @@ protected:
         return clip;
     }
 
-    TempFolder assets;
-    engine::AnimatorSystem animators;
     std::vector<std::string> logLines;
 
 private:

@@ -1,40 +1,30 @@
-// A scene with a current camera brain and a main camera, advanced in the frame loop's order
-// (components' LateUpdate, then the brain).
+// An engine with a main camera, advanced frame by frame through the real frame loop.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include "engine/camera/camera.h"
-#include "engine/camera/camera_brain.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/scene/scene_node.h"
+#include "tests/fixtures/engine_fixture.h"
 #include "tests/fixtures/expect_vec.h"
-#include "tests/fixtures/scene_fixture.h"
 
 namespace camera_test {
 
 inline constexpr float FRAME = 1.0f / 60.0f;
 
-class CameraFixture : public ::testing::Test, public fixtures::SceneFixture {
+class CameraFixture : public ::testing::Test, public fixtures::EngineFixture {
 protected:
     CameraFixture() {
-        brain.MakeCurrent();
         mainNode = &scene.CreateNode("Main Camera");
         mainNode->SetTag("MainCamera");
         mainCamera = &mainNode->AddComponent<engine::Camera>();
     }
 
-    void Step(float seconds = FRAME) {
-        Frame(seconds);
-        brain.LateUpdate(time.DeltaTime());
-    }
+    // One frame that lasted `seconds`.
+    void Step(float seconds = FRAME) { EngineFixture::Step(1, seconds); }
     // Whole frames adding up to `seconds`.
-    void Run(float seconds) {
-        const int frames = static_cast<int>(seconds / FRAME + 0.5f);
-        for (int i = 0; i < frames; ++i) {
-            Step();
-        }
-    }
+    void Run(float seconds) { StepSeconds(seconds); }
 
     engine::VirtualCamera& Shot(const char* name, int priority, engine::Vec3 position,
                                 float fov = 60.0f) {
@@ -46,8 +36,7 @@ protected:
         return shot;
     }
 
-    // Destroyed before the fixture's scene: the components' OnDisable then find no brain.
-    engine::CameraBrain brain;
+    engine::CameraBrain& brain = cameras;
     engine::SceneNode* mainNode = nullptr;
     engine::Camera* mainCamera = nullptr;
 };

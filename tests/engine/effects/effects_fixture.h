@@ -1,5 +1,4 @@
-// A scene and a current effects system, advanced frame by frame in the frame loop's order
-// (effects after the timed routines, before LateUpdate and the end-of-frame destruction), and a
+// An engine for particle effect tests, advanced frame by frame through the real frame loop, and a
 // listener that counts the stop reports of its node's effects.
 #pragma once
 
@@ -8,10 +7,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/effects/effects_system.h"
 #include "engine/effects/particle_effect.h"
 #include "engine/effects/particle_stop_listener.h"
-#include "tests/fixtures/scene_fixture.h"
+#include "tests/fixtures/engine_fixture.h"
 
 namespace fixtures {
 
@@ -30,25 +28,11 @@ public:
     std::function<void(engine::ParticleEffect&)> onStop;
 };
 
-class EffectsFixture : public ::testing::Test, public SceneFixture {
+class EffectsFixture : public ::testing::Test, public EngineFixture {
 protected:
-    EffectsFixture() { effects.MakeCurrent(); }
-
-    void Step(float seconds = FRAME) {
-        time.BeginFrame(seconds);
-        scene.RunStart();
-        scene.RunUpdate();
-        scene.RunRoutines();
-        effects.Update(time.DeltaTime());
-        scene.RunLateUpdate();
-        scene.FlushDestroyed();
-    }
-
-    void Steps(int count, float seconds = FRAME) {
-        for (int i = 0; i < count; ++i) {
-            Step(seconds);
-        }
-    }
+    // One frame that lasted `seconds`.
+    void Step(float seconds = FRAME) { EngineFixture::Step(1, seconds); }
+    void Steps(int count, float seconds = FRAME) { EngineFixture::Step(count, seconds); }
 
     // An effect on a new node with settings that keep tests readable: no play on awake, a fixed
     // seed, a point emitter with no speed, particles that live long and no steady rate. The node
@@ -77,8 +61,6 @@ protected:
         return MakeEffect(
             std::move(name), [](engine::ParticleEffectSettings&) {}, parent);
     }
-
-    engine::EffectsSystem effects;
 };
 
 }  // namespace fixtures

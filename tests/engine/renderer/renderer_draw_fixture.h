@@ -1,6 +1,6 @@
 // Drawing whole frames with the Renderer into the shared offscreen context and reading them back:
-// an Engine (its systems current) with a main camera, a Renderer started on the shipped assets,
-// builders for boxes and effects, and pixel helpers that look through the camera.
+// an engine stepped through the real frame loop with a main camera, a Renderer started on the
+// shipped assets, builders for boxes and effects, and pixel helpers that look through the camera.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@
 #include "engine/render/mesh_holder.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/renderer/renderer.h"
-#include "engine/runtime/engine.h"
+#include "tests/fixtures/engine_fixture.h"
 #include "tests/fixtures/gl_context.h"
 
 namespace fixtures {
@@ -34,7 +34,7 @@ inline std::ostream& operator<<(std::ostream& out, const Color& c) {
     return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
 }
 
-class RendererDrawFixture : public ::testing::Test {
+class RendererDrawFixture : public ::testing::Test, public EngineFixture {
 protected:
     void SetUp() override {
         std::string why;
@@ -81,7 +81,7 @@ protected:
 
     // Runs one engine frame, renders it and reads the pixels back.
     void DrawFrame() {
-        engine.Loop().RunFrame(1.0f / 60.0f);
+        Step();
         renderer.Render(Scene(), width, height);
         renderer.ReadPixels(width, height, pixels);
     }
@@ -103,7 +103,6 @@ protected:
     GlContext* context = nullptr;
     int width = 0;
     int height = 0;
-    engine::Engine engine{CARFACTORY_ASSETS_DIR};
     engine::Renderer renderer;
     std::vector<uint8_t> pixels;
 };

@@ -45,7 +45,7 @@ protected:
         }
         width = context->Width();
         height = context->Height();
-        ui.SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
+        SetScreenSize(width, height);
         std::string error;
         ASSERT_TRUE(renderer.Initialize(CARFACTORY_ASSETS_DIR, error)) << error;
     }

@@ -148,7 +148,7 @@ protected:
         }
         width = context->Width();
         height = context->Height();
-        ui.SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
+        SetScreenSize(width, height);
     }
 };
 

@@ -1,5 +1,4 @@
-// A scene and a current tween system, advanced frame by frame in the frame loop's order (tweens
-// after routines, before LateUpdate and the end-of-frame destruction).
+// An engine for tween tests, advanced frame by frame through the real frame loop.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,7 +8,7 @@
 #include <string_view>
 
 #include "engine/math/types.h"
-#include "engine/tween/tween_system.h"
+#include "tests/fixtures/engine_fixture.h"
 #include "tests/fixtures/expect_vec.h"
 #include "tests/fixtures/scene_fixture.h"
 
@@ -17,30 +16,13 @@ namespace fixtures {
 
 inline constexpr float FRAME = 1.0f / 60.0f;
 
-class TweenFixture : public ::testing::Test, public SceneFixture {
+class TweenFixture : public ::testing::Test, public EngineFixture {
 protected:
-    TweenFixture() { tweens.MakeCurrent(); }
-
-    void Step(float seconds = FRAME) {
-        time.BeginFrame(seconds);
-        scene.RunStart();
-        scene.RunUpdate();
-        scene.RunRoutines();
-        tweens.Update(time.DeltaTime(), time.UnscaledDeltaTime());
-        scene.RunLateUpdate();
-        scene.FlushDestroyed();
-    }
-
-    void Steps(int count, float seconds = FRAME) {
-        for (int i = 0; i < count; ++i) {
-            Step(seconds);
-        }
-    }
-
+    // One frame that lasted `seconds`.
+    void Step(float seconds = FRAME) { EngineFixture::Step(1, seconds); }
+    void Steps(int count, float seconds = FRAME) { EngineFixture::Step(count, seconds); }
     // Frames of FRAME seconds until `seconds` have passed (rounded to whole frames).
-    void Run(float seconds) { Steps(static_cast<int>(std::lround(seconds / FRAME))); }
-
-    engine::TweenSystem tweens;
+    void Run(float seconds) { StepSeconds(seconds); }
 };
 
 // Rotations compared as quaternions (either sign): 1e-4 is about a hundredth of a degree.

@@ -61,7 +61,7 @@ TEST_F(CanvasScreenTest, ScaledCanvasCoversTheScreenAndScalesItsChildren) {
     auto& scaler = canvasNode.AddComponent<CanvasScaler>();
     scaler.SetMatchWidthOrHeight(0.0f);
     RectTransform& panel = MakeRect(canvasNode, "panel", {100, 200}, {300, 400});
-    ui.SetScreenSize({2160, 3840});
+    SetScreenSize(2160, 3840);
     Step();
 
     const RectTransform& root = *canvasNode.GetComponent<RectTransform>();
@@ -71,7 +71,7 @@ TEST_F(CanvasScreenTest, ScaledCanvasCoversTheScreenAndScalesItsChildren) {
     ExpectRect(panel.ScreenRect(), {200, 400}, {800, 1200});
 
     // The screen turns into a wide one: the canvas matches the width, so it is less tall.
-    ui.SetScreenSize({1080, 960});
+    SetScreenSize(1080, 960);
     Step();
     ExpectRect(root.Rect(), {0, 0}, {1080, 960});
     ExpectRect(panel.ScreenRect(), {100, 200}, {400, 600});

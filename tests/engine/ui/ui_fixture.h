@@ -1,5 +1,5 @@
-// A scene with a current UiSystem on a 1080 x 1920 screen, advanced in the frame loop's order
-// (the interface's update after LateUpdate), and builders for canvases and rectangles.
+// An engine on the default 1080 x 1920 screen, advanced frame by frame through the real frame
+// loop, and builders for canvases and rectangles.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,27 +10,17 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_system.h"
-#include "tests/fixtures/scene_fixture.h"
+#include "tests/fixtures/engine_fixture.h"
 
 namespace fixtures {
 
 inline constexpr float UI_FRAME = 1.0f / 60.0f;
 
-class UiFixture : public ::testing::Test, public SceneFixture {
+class UiFixture : public ::testing::Test, public EngineFixture {
 protected:
-    UiFixture() { ui.MakeCurrent(); }
-
-    void Step(float seconds = UI_FRAME) {
-        Frame(seconds);
-        ui.Update(time.UnscaledDeltaTime());
-    }
-
-    void Steps(int count, float seconds = UI_FRAME) {
-        for (int i = 0; i < count; ++i) {
-            Step(seconds);
-        }
-    }
+    // One frame that lasted `seconds`.
+    void Step(float seconds = UI_FRAME) { EngineFixture::Step(1, seconds); }
+    void Steps(int count, float seconds = UI_FRAME) { EngineFixture::Step(count, seconds); }
 
     engine::SceneNode& MakeCanvas(std::string name, int sortingOrder = 0) {
         engine::SceneNode& node = scene.CreateNode(std::move(name));
@@ -56,8 +46,6 @@ protected:
                              engine::Vec2 size) {
         return MakeRect(parent, std::move(name), min, size).Node().AddComponent<engine::Image>();
     }
-
-    engine::UiSystem ui;
 };
 
 // Rectangles compared corner by corner.
