@@ -20,6 +20,7 @@ using fixtures::TapProbe;
 
 constexpr float FAR = std::numeric_limits<float>::infinity();
 const Ray FORWARD{{0, 0, 0}, {0, 0, 1}};
+const engine::TapTouch FINGER{0, {540, 960}};
 
 class RaycastTest : public fixtures::CollisionFixture {};
 
@@ -128,7 +129,7 @@ TEST_F(TapTest, OnlyTheNearestObjectsListenersAreTold) {
     TapProbe& behind = Tappable("behind", {0, 0, 6});
     TapProbe& aside = Tappable("aside", {5, 0, 3});
 
-    EXPECT_TRUE(world.DispatchTap(FORWARD, CollisionWorld::ALL_LAYERS));
+    EXPECT_TRUE(world.DispatchTap(FORWARD, FINGER, CollisionWorld::ALL_LAYERS));
     EXPECT_EQ(nearFirst.taps, 1);
     EXPECT_EQ(nearSecond.taps, 1);
     EXPECT_EQ(nearDisabled.taps, 0);
@@ -139,7 +140,7 @@ TEST_F(TapTest, OnlyTheNearestObjectsListenersAreTold) {
 TEST_F(TapTest, MaskedOutObjectsLetTheTapThrough) {
     TapProbe& ui = Tappable("decor", {0, 0, 3}, 2);
     TapProbe& station = Tappable("station", {0, 0, 6}, 7);
-    EXPECT_TRUE(world.DispatchTap(FORWARD, 1 << 7));
+    EXPECT_TRUE(world.DispatchTap(FORWARD, FINGER, 1 << 7));
     EXPECT_EQ(ui.taps, 0);
     EXPECT_EQ(station.taps, 1);
 }
@@ -147,21 +148,23 @@ TEST_F(TapTest, MaskedOutObjectsLetTheTapThrough) {
 TEST_F(TapTest, HitWithoutListenersStillCountsAndMissesReportFalse) {
     Box(Node("plain", {0, 0, 3}));
     TapProbe& behind = Tappable("behind", {0, 0, 6});
-    EXPECT_TRUE(world.DispatchTap(FORWARD, CollisionWorld::ALL_LAYERS));
+    EXPECT_TRUE(world.DispatchTap(FORWARD, FINGER, CollisionWorld::ALL_LAYERS));
     EXPECT_EQ(behind.taps, 0) << "the nearest object blocks the tap";
-    EXPECT_FALSE(world.DispatchTap({{0, 0, 0}, {0, 0, -1}}, CollisionWorld::ALL_LAYERS));
+    EXPECT_FALSE(world.DispatchTap({{0, 0, 0}, {0, 0, -1}}, FINGER, CollisionWorld::ALL_LAYERS));
 }
 
 TEST_F(TapTest, ListenerDestroyingItsNodeStopsTheRest) {
     TapProbe& first = Tappable("crate", {0, 0, 3});
     TapProbe& second = first.Node().AddComponent<TapProbe>();
     int secondTaps = 0;
-    second.onTapped = [&secondTaps] { ++secondTaps; };
-    first.onTapped = [this, &first] { scene.DestroyImmediate(first.Node()); };
-    EXPECT_TRUE(world.DispatchTap(FORWARD, CollisionWorld::ALL_LAYERS));
+    second.onTapped = [&secondTaps](const engine::TapHit&) { ++secondTaps; };
+    first.onTapped = [this, &first](const engine::TapHit&) {
+        scene.DestroyImmediate(first.Node());
+    };
+    EXPECT_TRUE(world.DispatchTap(FORWARD, FINGER, CollisionWorld::ALL_LAYERS));
     EXPECT_EQ(secondTaps, 0);
     EXPECT_EQ(world.ColliderCount(), 0u);
-    EXPECT_FALSE(world.DispatchTap(FORWARD, CollisionWorld::ALL_LAYERS));
+    EXPECT_FALSE(world.DispatchTap(FORWARD, FINGER, CollisionWorld::ALL_LAYERS));
 }
 
 }  // namespace

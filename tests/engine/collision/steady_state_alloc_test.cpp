@@ -15,10 +15,13 @@ class Counter : public engine::Component,
                 public engine::TriggerListener,
                 public engine::TapListener {
 public:
-    void OnTriggerEntered(engine::Collider&) override { ++entered; }
-    void OnTapped() override { ++taps; }
+    void OnTriggerEntered(const engine::TriggerContact&) override { ++entered; }
+    void OnTapped(const engine::TapHit&) override { ++taps; }
+    bool HearsChildTriggers() const override { return hearsChildren; }
+    bool HearsChildTaps() const override { return hearsChildren; }
     int entered = 0;
     int taps = 0;
+    bool hearsChildren = false;
 };
 
 class SteadyStateTest : public fixtures::CollisionFixture {};
@@ -42,7 +45,7 @@ TEST_F(SteadyStateTest, DetectionAndRayCastsDoNotAllocate) {
         world.DetectTriggers();
         engine::RaycastHit hit;
         world.Raycast({{0, 0, -10}, {0, 0, 1}}, 100.0f, CollisionWorld::ALL_LAYERS, hit);
-        world.DispatchTap({{0, 0, -10}, {0, 0, 1}}, CollisionWorld::ALL_LAYERS);
+        world.DispatchTap({{0, 0, -10}, {0, 0, 1}}, {}, CollisionWorld::ALL_LAYERS);
     };
     step(0);
     step(1);
