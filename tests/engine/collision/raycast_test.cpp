@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "engine/collision/collision_world.h"
+#include "engine/core/work_owner.h"
 #include "engine/math/rotation.h"
 #include "tests/engine/collision/collision_fixture.h"
 #include "tests/fixtures/expect_vec.h"
@@ -165,6 +168,97 @@ TEST_F(TapTest, ListenerDestroyingItsNodeStopsTheRest) {
     EXPECT_EQ(secondTaps, 0);
     EXPECT_EQ(world.ColliderCount(), 0u);
     EXPECT_FALSE(world.DispatchTap(FORWARD, FINGER, CollisionWorld::ALL_LAYERS));
+}
+
+TEST_F(TapTest, ListenersLearnWhereWhatAndByWhichFingerTheTapHit) {
+    SceneNode& crate = Node("crate", {0, 0, 3});
+    Box(crate, {2, 2, 2});
+    auto& lid = Sphere(crate, 0.5f);
+    lid.SetCenter({0, 0, -1.2f});  // sticks out towards the camera, so the ray enters it first
+    TapProbe& probe = crate.AddComponent<TapProbe>();
+    const engine::TapTouch touch{3, {120, 450}};
+    ASSERT_TRUE(world.DispatchTap(FORWARD, touch, CollisionWorld::ALL_LAYERS));
+    ASSERT_EQ(probe.taps, 1);
+    EXPECT_EQ(probe.lastHit.collider.Get(), &lid);
+    fixtures::ExpectNear(probe.lastHit.point, {0, 0, 1.3f}, 1e-4f, "point");
+    fixtures::ExpectNear(probe.lastHit.normal, {0, 0, -1}, 1e-4f, "normal");
+    EXPECT_EQ(probe.lastHit.touch.fingerId, 3);
+    EXPECT_EQ(probe.lastHit.touch.screenPosition, engine::Vec2(120, 450));
+}
+
+// station (hears children) > arm (does not) > part (the collider): the part's own listener,
+// then the ancestors that opted in, nearest first.
+TEST_F(TapTest, AncestorsThatHearTheirChildrenAreToldNearestFirst) {
+    SceneNode& line = Node("line", {0, 0, 0});
+    SceneNode& station = scene.CreateNode("station", &line);
+    SceneNode& arm = scene.CreateNode("arm", &station);
+    SceneNode& part = scene.CreateNode("part", &arm);
+    part.SetPosition({0, 0, 3});
+    Box(part);
+    std::vector<std::string> told;
+    auto listen = [&told](SceneNode& node, const char* name, bool hearsChildren) -> TapProbe& {
+        TapProbe& probe = node.AddComponent<TapProbe>();
+        probe.hearsChildren = hearsChildren;
+        probe.onTapped = [&told, name](const engine::TapHit&) { told.push_back(name); };
+        return probe;
+    };
+    listen(line, "line", true);
+    listen(station, "station deaf", false);
+    listen(station, "station", true);
+    listen(arm, "arm deaf", false);
+    listen(part, "part", false);
+    TapProbe& disabled = listen(station, "station disabled", true);
+    disabled.SetEnabled(false);
+
+    ASSERT_TRUE(world.DispatchTap(FORWARD, FINGER, CollisionWorld::ALL_LAYERS));
+    EXPECT_EQ(told, (std::vector<std::string>{"part", "station", "line"}));
+    EXPECT_EQ(line.GetComponent<TapProbe>()->lastHit.collider->Node().Name(), "part")
+        << "an ancestor learns which descendant was hit";
+}
+
+TEST_F(TapTest, ListenersDestroyedByAnEarlierOneAreSkippedAndTheRestStillHear) {
+    SceneNode& line = Node("line", {0, 0, 0});
+    SceneNode& station = scene.CreateNode("station", &line);
+    SceneNode& part = scene.CreateNode("part", &station);
+    part.SetPosition({0, 0, 3});
+    Box(part);
+    TapProbe& lineProbe = line.AddComponent<TapProbe>();
+    lineProbe.hearsChildren = true;
+    TapProbe& stationProbe = station.AddComponent<TapProbe>();
+    stationProbe.hearsChildren = true;
+    bool colliderAliveForStation = true;
+    stationProbe.onTapped = [&](const engine::TapHit& hit) {
+        colliderAliveForStation = hit.collider.IsAlive();
+        scene.DestroyImmediate(lineProbe);
+    };
+    // The part pops itself at once; the station still hears of the tap.
+    part.AddComponent<TapProbe>().onTapped = [this, &part](const engine::TapHit&) {
+        scene.DestroyImmediate(part);
+    };
+    ASSERT_TRUE(world.DispatchTap(FORWARD, FINGER, CollisionWorld::ALL_LAYERS));
+    EXPECT_EQ(stationProbe.taps, 1);
+    EXPECT_FALSE(colliderAliveForStation) << "the destroyed collider reads as absent";
+    EXPECT_EQ(station.GetComponent<TapProbe>(), &stationProbe);
+    EXPECT_EQ(line.GetComponent<TapProbe>(), nullptr) << "destroyed before its turn, not called";
+}
+
+TEST_F(TapTest, HandlersRunAsTheirListenersWork) {
+    SceneNode& station = Node("station", {0, 0, 0});
+    SceneNode& part = scene.CreateNode("part", &station);
+    part.SetPosition({0, 0, 3});
+    Box(part);
+    TapProbe& own = part.AddComponent<TapProbe>();
+    TapProbe& ancestor = station.AddComponent<TapProbe>();
+    ancestor.hearsChildren = true;
+    std::vector<engine::ObjectId> owners;
+    auto recordOwner = [&owners](const engine::TapHit&) {
+        owners.push_back(engine::WorkOwner::Current());
+    };
+    own.onTapped = recordOwner;
+    ancestor.onTapped = recordOwner;
+    ASSERT_TRUE(world.DispatchTap(FORWARD, FINGER, CollisionWorld::ALL_LAYERS));
+    EXPECT_EQ(owners, (std::vector<engine::ObjectId>{own.Id(), ancestor.Id()}));
+    EXPECT_EQ(engine::WorkOwner::Current(), engine::ObjectId{}) << "no owner after the tap";
 }
 
 }  // namespace

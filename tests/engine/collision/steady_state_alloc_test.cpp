@@ -27,12 +27,17 @@ public:
 class SteadyStateTest : public fixtures::CollisionFixture {};
 
 TEST_F(SteadyStateTest, DetectionAndRayCastsDoNotAllocate) {
+    // The movers ride under one fleet node that hears its children, so reports walk up a chain.
+    SceneNode& fleet = Node("fleet", {0, 0, 0});
+    Counter& fleetCounter = fleet.AddComponent<Counter>();
+    fleetCounter.hearsChildren = true;
     std::vector<SceneNode*> movers;
     for (int i = 0; i < 20; ++i) {
         SceneNode& zone = Node("zone", {static_cast<float>(i) * 3.0f, 0, 0});
         Box(zone, {2, 2, 2}, true);
         zone.AddComponent<Counter>();
-        SceneNode& mover = Node("mover", {static_cast<float>(i) * 3.0f, 0, 5});
+        SceneNode& mover = scene.CreateNode("mover", &fleet);
+        mover.SetPosition({static_cast<float>(i) * 3.0f, 0, 5});
         Sphere(mover, 0.5f);
         mover.AddComponent<Counter>();
         movers.push_back(&mover);
@@ -55,6 +60,7 @@ TEST_F(SteadyStateTest, DetectionAndRayCastsDoNotAllocate) {
     }
     EXPECT_EQ(counter.Allocations(), 0u);
     EXPECT_EQ(movers[0]->GetComponent<Counter>()->entered, 6) << "the steps did enter";
+    EXPECT_EQ(fleetCounter.entered, 20 * 6) << "the fleet heard every mover";
 }
 
 }  // namespace
