@@ -1,6 +1,6 @@
 // Draws the UI of a scene: images (their colour, or their sprite tinted by it: built-in shapes or
 // PNGs from assets/sprites/, see SpriteLibrary), buttons (pressed and non-interactable looks) and
-// text labels of every active canvas, by canvas sorting order, screen-space canvases over the 3D
+// text labels of every active canvas, their alpha multiplied by the CanvasGroups above them, by canvas sorting order, screen-space canvases over the 3D
 // view and world-space canvases in the scene, in their node's x-y plane (a script such as a
 // billboard turns them to the camera; both sides show; screen-space camera canvases are drawn
 // like overlays, over the 3D view). Text comes from a
