@@ -25,7 +25,7 @@ struct Gestures {
     // down. With several, the one that went down first.
     bool holding = false;
     int holdFingerId = -1;
-    Vec2 holdPosition{0.0f};  // where it is now
+    Vec2 holdPosition{0.0f};   // where it is now
     float holdSeconds = 0.0f;  // since it went down
 };
 

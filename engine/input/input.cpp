@@ -147,8 +147,9 @@ void Input::RecogniseGestures(float unscaledDeltaTime) {
     for (int i = 0; i < _touchCount; ++i) {
         touches[static_cast<size_t>(i)] = _slots[static_cast<size_t>(i)].touch;
     }
-    _gestureRecognizer.Update(std::span<const Touch>(touches.data(), static_cast<size_t>(_touchCount)),
-                              unscaledDeltaTime, static_cast<float>(Screen::Width()));
+    _gestureRecognizer.Update(
+        std::span<const Touch>(touches.data(), static_cast<size_t>(_touchCount)), unscaledDeltaTime,
+        static_cast<float>(Screen::Width()));
 }
 
 bool Input::Apply(const RawEvent& event) {

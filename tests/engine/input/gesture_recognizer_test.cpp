@@ -62,12 +62,15 @@ TEST(GestureRecognizerTest, OneFingerSequences) {
     const Case cases[] = {
         // taps: lifted within 0.3 s, never 0.04 widths (43 px) from the press
         {"quick still press", {{BEGAN, p}, {ENDED, p}}, {true, 0, false, 0}},
-        {"small wobble", {{BEGAN, p}, {MOVED, p + Vec2(20, 0)}, {ENDED, p + Vec2(10, 5)}},
+        {"small wobble",
+         {{BEGAN, p}, {MOVED, p + Vec2(20, 0)}, {ENDED, p + Vec2(10, 5)}},
          {true, -10.0f / 54.0f, false, 0}},
         {"just in time", {{BEGAN, p}, {STILL, p}, {STILL, p}, {ENDED, p}}, {true, 0, false, 0}},
-        {"too slow", {{BEGAN, p}, {STILL, p}, {STILL, p}, {STILL, p}, {ENDED, p}},
+        {"too slow",
+         {{BEGAN, p}, {STILL, p}, {STILL, p}, {STILL, p}, {ENDED, p}},
          {false, 0, false, 0}},
-        {"strayed and came back", {{BEGAN, p}, {MOVED, p + Vec2(0, 100)}, {ENDED, p}},
+        {"strayed and came back",
+         {{BEGAN, p}, {MOVED, p + Vec2(0, 100)}, {ENDED, p}},
          {false, 0, false, 0}},
         {"cancelled", {{BEGAN, p}, {CANCELED, p}}, {false, 0, false, 0}},
         // swipes: 1/20 of the width (54 px) in one frame is a full value
@@ -78,22 +81,36 @@ TEST(GestureRecognizerTest, OneFingerSequences) {
         {"only this frame's movement",
          {{BEGAN, p}, {MOVED, p + Vec2(300, 0)}, {STILL, p + Vec2(300, 0)}},
          {false, 0, false, 0}},
-        {"the lift's own movement steers", {{BEGAN, p}, {ENDED, p + Vec2(108, 0)}},
+        {"the lift's own movement steers",
+         {{BEGAN, p}, {ENDED, p + Vec2(108, 0)}},
          {false, 1.0f, false, 0}},
         // holds: down 0.5 s, never 0.04 widths from the press
-        {"held", {{BEGAN, p}, {STILL, p}, {STILL, p}, {STILL, p}, {STILL, p}, {STILL, p}},
+        {"held",
+         {{BEGAN, p}, {STILL, p}, {STILL, p}, {STILL, p}, {STILL, p}, {STILL, p}},
          {false, 0, true, 0.5f}},
         {"held a little longer, wobbling",
-         {{BEGAN, p}, {STILL, p}, {MOVED, p + Vec2(30, 0)}, {STILL, p + Vec2(30, 0)},
-          {STILL, p + Vec2(30, 0)}, {STILL, p + Vec2(30, 0)}, {MOVED, p + Vec2(20, 0)}},
+         {{BEGAN, p},
+          {STILL, p},
+          {MOVED, p + Vec2(30, 0)},
+          {STILL, p + Vec2(30, 0)},
+          {STILL, p + Vec2(30, 0)},
+          {STILL, p + Vec2(30, 0)},
+          {MOVED, p + Vec2(20, 0)}},
          {false, -10.0f / 54.0f, true, 0.6f}},
-        {"not yet", {{BEGAN, p}, {STILL, p}, {STILL, p}, {STILL, p}, {STILL, p}},
+        {"not yet",
+         {{BEGAN, p}, {STILL, p}, {STILL, p}, {STILL, p}, {STILL, p}},
          {false, 0, false, 0}},
-        {"strayed", {{BEGAN, p}, {MOVED, p + Vec2(100, 0)}, {STILL, p + Vec2(100, 0)},
-                     {STILL, p + Vec2(100, 0)}, {STILL, p + Vec2(100, 0)},
-                     {STILL, p + Vec2(100, 0)}}, {false, 0, false, 0}},
-        {"held, then lifted", {{BEGAN, p}, {STILL, p}, {STILL, p}, {STILL, p}, {STILL, p},
-                               {STILL, p}, {ENDED, p}}, {false, 0, false, 0}},
+        {"strayed",
+         {{BEGAN, p},
+          {MOVED, p + Vec2(100, 0)},
+          {STILL, p + Vec2(100, 0)},
+          {STILL, p + Vec2(100, 0)},
+          {STILL, p + Vec2(100, 0)},
+          {STILL, p + Vec2(100, 0)}},
+         {false, 0, false, 0}},
+        {"held, then lifted",
+         {{BEGAN, p}, {STILL, p}, {STILL, p}, {STILL, p}, {STILL, p}, {STILL, p}, {ENDED, p}},
+         {false, 0, false, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -143,9 +160,11 @@ TEST(GestureRecognizerTest, SeveralFingers) {
     EXPECT_NEAR(g.swipe, -0.5f, 1e-4f) << "the second finger steers once the first is gone";
     EXPECT_FALSE(g.tapped) << "a tap is reported for one frame";
 
-    frame({{2, STILL, {719, 800}, {0, 0}, 1}, {3, BEGAN, {300, 300}, {0, 0}, 1},
+    frame({{2, STILL, {719, 800}, {0, 0}, 1},
+           {3, BEGAN, {300, 300}, {0, 0}, 1},
            {4, BEGAN, {600, 300}, {0, 0}, 1}});
-    g = frame({{2, STILL, {719, 800}, {0, 0}, 1}, {3, ENDED, {300, 300}, {0, 0}, 1},
+    g = frame({{2, STILL, {719, 800}, {0, 0}, 1},
+               {3, ENDED, {300, 300}, {0, 0}, 1},
                {4, ENDED, {600, 300}, {0, 0}, 1}});
     EXPECT_TRUE(g.tapped);
     EXPECT_EQ(g.tapFingerId, 3) << "two taps in one frame: the one that began first";

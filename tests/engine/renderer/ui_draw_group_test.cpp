@@ -64,8 +64,8 @@ TEST_F(UiDrawGroupTest, GroupsMultiplyTheOpacityOfEverythingUnderThem) {
 
 TEST_F(UiDrawGroupTest, AHalfFadedGroupDrawsItsLabelsHalfAsOpaque) {
     SceneNode& canvas = MakeCanvas("hud");
-    auto& label = MakeRect(canvas, "title", {0, 0}, {270, 100}).Node().AddComponent<
-        engine::TextLabel>();
+    auto& label =
+        MakeRect(canvas, "title", {0, 0}, {270, 100}).Node().AddComponent<engine::TextLabel>();
     label.SetText("MMMM");
     label.SetFontSize(60);
     DrawFrame();

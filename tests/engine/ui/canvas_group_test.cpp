@@ -56,10 +56,8 @@ TEST_F(CanvasGroupTest, GroupSettingsDecideWhoTakesTheTouch) {
         {"plain group", 1, true, true, true, true, true},
         {"invisible but blocking", 0, true, true, true, true, true},
         {"not interactable", 1, false, true, true, true, false},
-        {"faded out, letting touches through", 0, true, false, true,
-         false, false},
-        {"letting touches through while visible", 1, true, false, true,
-         false, false},
+        {"faded out, letting touches through", 0, true, false, true, false, false},
+        {"letting touches through while visible", 1, true, false, true, false, false},
         {"disabled group has no say", 0, false, false, false, true, true},
     };
     for (const Case& c : cases) {

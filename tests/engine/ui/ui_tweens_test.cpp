@@ -43,8 +43,8 @@ protected:
 TEST_F(UiTweensTest, FadesTheAlphaOverTheFrames) {
     engine::SceneNode& canvas = MakeCanvas("hud");
     engine::Image& image = MakeImage(canvas, "banner", {0, 0}, {100, 100});
-    auto& label = MakeRect(canvas, "title", {0, 0}, {100, 100}).Node().AddComponent<
-        engine::TextLabel>();
+    auto& label =
+        MakeRect(canvas, "title", {0, 0}, {100, 100}).Node().AddComponent<engine::TextLabel>();
     CanvasGroup& group = canvas.AddComponent<CanvasGroup>();
     struct Case {
         const char* name;
@@ -57,10 +57,14 @@ TEST_F(UiTweensTest, FadesTheAlphaOverTheFrames) {
     const Case cases[] = {
         {"image out", 1.0f, 0.0f, [&](float end) { return UiTweens::Fade(&image, end, 1.0f); },
          [&] { return image.Color().w; },
-         [&](float a) { image.SetColor({0.2f, 0.4f, 0.6f, a}); }},
+         [&](float a) {
+             image.SetColor({0.2f, 0.4f, 0.6f, a});
+         }},
         {"label in", 0.0f, 0.8f, [&](float end) { return UiTweens::Fade(&label, end, 1.0f); },
          [&] { return label.Color().w; },
-         [&](float a) { label.SetColor({0.2f, 0.4f, 0.6f, a}); }},
+         [&](float a) {
+             label.SetColor({0.2f, 0.4f, 0.6f, a});
+         }},
         {"group out", 1.0f, 0.0f, [&](float end) { return UiTweens::Fade(&group, end, 1.0f); },
          [&] { return group.Alpha(); }, [&](float a) { group.SetAlpha(a); }},
     };
