@@ -8,7 +8,17 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/object.h"
 #include "engine/data/field_traits.h"
+
+// Checked references as dictionary keys: hashed by the identity they name.
+template <class T>
+struct std::hash<engine::Ref<T>> {
+    size_t operator()(const engine::Ref<T>& ref) const noexcept {
+        const engine::ObjectId id = ref.Id();
+        return (static_cast<size_t>(id.generation) << 32) ^ id.index;
+    }
+};
 
 namespace game {
 

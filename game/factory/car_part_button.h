@@ -1,0 +1,52 @@
+// A 3D part button of a workstation. An allowed tap sinks it into its stand, colours it and raises
+// OnButtonClicked with its part index; the station then starts its arm.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/collision/tap_listener.h"
+#include "engine/core/event.h"
+#include "engine/math/types.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene/component.h"
+
+namespace game {
+
+class Workstation;
+
+class CarPartButton : public engine::Component, public engine::TapListener {
+public:
+    static constexpr std::string_view TYPE_NAME = "CarPartButton";
+    static constexpr float PRESS_TIME = 0.5f;
+
+    template <class V>
+    void VisitFields(V& v) {
+        v("_partIndex", _partIndex);
+        v("_normalColor", _normalColor);
+        v("_selectedColor", _selectedColor);
+        v("_meshRenderer", _meshRenderer);
+    }
+
+    engine::Event<int> OnButtonClicked;
+
+    void InitButton(Workstation& workstation);
+    int PartIndex() const { return _partIndex; }
+
+    void OnTapped() override;
+
+protected:
+    void Awake() override;
+
+private:
+    void TryAssemblyPart();
+
+    int _partIndex = 0;
+    std::string _normalColor;
+    std::string _selectedColor;
+    engine::Ref<engine::MeshRenderer> _meshRenderer;
+    engine::Vec3 _initialPosition{0.0f};
+    engine::Ref<Workstation> _currentWorkstation;
+};
+
+}  // namespace game

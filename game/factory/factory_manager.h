@@ -1,0 +1,93 @@
+// Runs the assembly line: starts a production on Play (the raw chassis rides to the body station),
+// applies each mounted part to the car being built, moves the car from station to station, prices
+// it, and after the engine station sends the finished car and its copies to the truck one per
+// second. Also holds the stations whose levels the player record stores and the roadside crowd.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/routine.h"
+#include "engine/scene/scene_node.h"
+#include "game/core/singleton.h"
+#include "game/factory/assembly_line_stage.h"
+#include "game/factory/assembly_line_stage_path.h"
+#include "game/util/serialized_dictionary.h"
+
+namespace game {
+
+class Car;
+class CarsData;
+class CrowdController;
+class Workstation;
+
+class FactoryManager : public Singleton<FactoryManager> {
+public:
+    static constexpr std::string_view TYPE_NAME = "FactoryManager";
+    static constexpr float PRODUCED_CARS_SPEED = 10.0f;
+    static constexpr float TRANSPORT_CAR_INTERVAL = 1.0f;
+    static constexpr float INIT_DELIVERY_DELAY = 1.6f;
+
+    template <class V>
+    void VisitFields(V& v) {
+        v("_assemblyLineStagePaths", _assemblyLineStagePaths);
+        v("_rawMaterial", _rawMaterial);
+        v("_hideInOrtographic", _hideInOrtographic);
+        v("_workstations", _workstations);
+        v("_carsData", _carsData);
+        v("_crowdController", _crowdController);
+    }
+
+    void StartNewProduction();
+    bool CanAssemblyPart() const;
+    void MountBody(int bodyIndex);
+    void MountWheels(int wheelsIndex, bool mountRearWheels);
+    void MountEngine(int engineIndex);
+    void TransportCarToNextWorkstation();
+    int64_t GetCurrentCarPrice(float damage) const;
+    void ResetFactory();
+    void InitWorkstationData(const std::vector<int32_t>* levels);
+    std::vector<int32_t> GetWorkstationLevels() const;
+    void InitCrowd();
+    void ResetCrowd();
+    void ClearCrowd();
+    bool HasPassedCrowdCheckpoint() const;
+
+    const std::vector<engine::Ref<Workstation>>& Workstations() const { return _workstations; }
+    engine::Ref<Car> CurrentCar() const { return _currentCar; }
+    int64_t CurrentCarPrice() const { return _currentCarPrice; }
+    bool IsTransporting() const { return _isTransporting; }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void RefreshWorkstations(Workstation& selectedWorkstation);
+    void RecalculateCurrentCarBasePrice();
+    void TransportCurrentCar(const std::vector<engine::Vec3>& path);
+    void InitProducedCars();
+    engine::Routine TransportProducedCars(std::vector<engine::Vec3> assemblyLinePath,
+                                          float speed = 6.0f);
+    std::vector<engine::Vec3> GetProducedCarPath(const std::vector<engine::Vec3>& assemblyLinePath,
+                                                 int car);
+    // A copy of the stage's record: its cached positions are not written back.
+    AssemblyLineStagePath StagePath(AssemblyLineStage stage) const;
+
+    SerializedDictionary<AssemblyLineStage, AssemblyLineStagePath> _assemblyLineStagePaths;
+    engine::Ref<engine::SceneNode> _rawMaterial;
+    engine::Ref<engine::SceneNode> _hideInOrtographic;
+    std::vector<engine::Ref<Workstation>> _workstations;
+    engine::Ref<CarsData> _carsData;
+    engine::Ref<CrowdController> _crowdController;
+
+    bool _isTransporting = false;
+    engine::Ref<Car> _currentCar;
+    int64_t _currentCarPrice = 0;
+    std::vector<engine::Ref<Car>> _producedCars;
+    engine::RoutineHandle _producedCarsRoutine;
+};
+
+}  // namespace game

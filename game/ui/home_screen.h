@@ -1,0 +1,56 @@
+// The screen between levels: Play, and the upgrade of the workstation the player tapped, with its
+// caption, its price (or "MAX") and whether the player can afford it.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "engine/core/event.h"
+#include "engine/scene/component.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text_label.h"
+
+namespace game {
+
+class Workstation;
+
+class HomeScreen : public engine::Component {
+public:
+    static constexpr std::string_view TYPE_NAME = "HomeScreen";
+    static constexpr std::string_view MAX_LEVEL_TEXT = "MAX";
+
+    template <class V>
+    void VisitFields(V& v) {
+        v("_playButton", _playButton);
+        v("_upgradeSelectedWorkstationButton", _upgradeSelectedWorkstationButton);
+        v("_upgradeSelectedWorkstationButtonText", _upgradeSelectedWorkstationButtonText);
+        v("_upgradeSelectedWorkstationPriceText", _upgradeSelectedWorkstationPriceText);
+    }
+
+    void Show();
+    void Hide();
+    engine::Ref<Workstation> SelectedWorkstation() const { return _currentSelectedWorkstation; }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void RefreshUIState(bool buttonState);
+    bool IsAnyWorkstationSelected() const;
+    void RefreshUpgradeWorkstationButton();
+    void RefreshUpgradeWorkstationButton(int64_t amount);
+    void OnWorkstationSelected(Workstation& workstation);
+    void TryUpgardeSelectedWokrstation();
+    void Play();
+
+    engine::Ref<engine::Button> _playButton;
+    engine::Ref<engine::Button> _upgradeSelectedWorkstationButton;
+    engine::Ref<engine::TextLabel> _upgradeSelectedWorkstationButtonText;
+    engine::Ref<engine::TextLabel> _upgradeSelectedWorkstationPriceText;
+    engine::Ref<Workstation> _currentSelectedWorkstation;
+    engine::SubscriptionId _moneySubscription = 0;
+    engine::SubscriptionId _selectionSubscription = 0;
+};
+
+}  // namespace game
