@@ -12,8 +12,8 @@
 namespace engine {
 
 Collider::~Collider() {
-    if (_link.world != nullptr) {
-        _link.world->Unregister(*this);
+    if (_link->world != nullptr) {
+        _link->world->Unregister(*this);
     }
 }
 
@@ -34,8 +34,8 @@ void Collider::OnEnable() {
 }
 
 void Collider::OnDisable() {
-    if (_link.world != nullptr) {
-        _link.world->Unregister(*this);
+    if (_link->world != nullptr) {
+        _link->world->Unregister(*this);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "engine/collision/world_shape.h"
+#include "engine/core/unshared.h"
 #include "engine/math/types.h"
 #include "engine/scene/component.h"
 
@@ -39,7 +40,7 @@ public:
     virtual void ComputeWorldShape(WorldShape& shape) const = 0;
 
     // The world this collider is registered with, or null.
-    CollisionWorld* World() const { return _link.world; }
+    CollisionWorld* World() const { return _link->world; }
 
 protected:
     // The shared authored fields; the concrete colliders call this from their VisitFields.
@@ -66,11 +67,8 @@ protected:
 private:
     friend class CollisionWorld;
 
-    // Registration in a world; a copy is not registered anywhere.
+    // Registration in a world.
     struct Link {
-        Link() = default;
-        Link(const Link&) {}
-        Link& operator=(const Link&) { return *this; }
         CollisionWorld* world = nullptr;
         int index = -1;
         uint32_t key = 0;  // names the collider in the world's pairs
@@ -78,7 +76,8 @@ private:
 
     Vec3 _center{0.0f};
     bool _isTrigger = false;
-    Link _link;
+    // A copy is not registered anywhere.
+    Unshared<Link> _link;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/collision/tap_listener.h"
 #include "engine/collision/trigger_listener.h"
 #include "engine/core/log.h"
+#include "engine/core/work_owner.h"
 #include "engine/scene/scene_node.h"
 
 namespace engine {
@@ -30,18 +31,35 @@ bool InMask(int layer, int layerMask) {
     return ((static_cast<uint32_t>(layerMask) >> layer) & 1u) != 0;
 }
 
-// Snapshots the node's components that implement `Listener` onto `stack` (so that callbacks may
-// add, remove or destroy components without disturbing the walk) and returns where they start.
+// Snapshots onto `stack` the listeners of a collider on `node`: the node's components that
+// implement `Listener`, then those of each ancestor for which `hearsChildren` says yes, nearest
+// first. Callbacks may then add, remove or destroy components without disturbing the walk.
+// Returns where the snapshot starts.
 template <class Listener>
-size_t PushListeners(const SceneNode& node, std::vector<Ref<Component>>& stack) {
+size_t PushListenerChain(const SceneNode& node, bool (Listener::*hearsChildren)() const,
+                         std::vector<Ref<Component>>& stack) {
     const size_t base = stack.size();
-    for (size_t i = 0; i < node.ComponentCount(); ++i) {
-        Component& component = node.ComponentAt(i);
-        if (dynamic_cast<Listener*>(&component) != nullptr) {
-            stack.emplace_back(component);
+    for (const SceneNode* at = &node; at != nullptr; at = at->Parent()) {
+        for (size_t i = 0; i < at->ComponentCount(); ++i) {
+            Component& component = at->ComponentAt(i);
+            const auto* listener = dynamic_cast<const Listener*>(&component);
+            if (listener != nullptr && (at == &node || (listener->*hearsChildren)())) {
+                stack.emplace_back(component);
+            }
         }
     }
     return base;
+}
+
+// The snapshot entry as a listener to call now, or null when it has been destroyed or is not
+// active and enabled any more.
+template <class Listener>
+Listener* Callable(const Ref<Component>& entry) {
+    Component* component = entry.Get();
+    if (component == nullptr || !component->IsActiveAndEnabled()) {
+        return nullptr;
+    }
+    return dynamic_cast<Listener*>(component);
 }
 
 }  // namespace
@@ -50,9 +68,7 @@ CollisionWorld::CollisionWorld() = default;
 
 CollisionWorld::~CollisionWorld() {
     for (Entry& entry : _entries) {
-        entry.collider->_link.world = nullptr;
-        entry.collider->_link.index = -1;
-        entry.collider->_link.key = 0;
+        entry.collider->_link = Collider::Link{};
     }
     if (current == this) {
         current = nullptr;
@@ -86,36 +102,36 @@ void CollisionWorld::Reserve(size_t colliders, size_t pairs) {
 }
 
 bool CollisionWorld::IsRegistered(const Collider* collider) const {
-    return collider != nullptr && collider->_link.world == this;
+    return collider != nullptr && collider->_link->world == this;
 }
 
 void CollisionWorld::Register(Collider& collider) {
-    if (collider._link.world == this) {
+    if (collider._link->world == this) {
         return;
     }
-    if (collider._link.world != nullptr) {
-        collider._link.world->Unregister(collider);
+    if (collider._link->world != nullptr) {
+        collider._link->world->Unregister(collider);
     }
-    collider._link.world = this;
-    collider._link.index = static_cast<int>(_entries.size());
+    collider._link->world = this;
+    collider._link->index = static_cast<int>(_entries.size());
     // Keys are never reused within a world, so a pair can never name a newcomer. (Wrapping
     // would take four billion enables.)
-    collider._link.key = _nextKey++;
+    collider._link->key = _nextKey++;
     Entry entry;
     entry.collider = &collider;
-    entry.key = collider._link.key;
+    entry.key = collider._link->key;
     _entries.push_back(entry);
     // Bounds and order are brought up to date by the next DetectTriggers.
     SweepItem item;
-    item.entry = static_cast<uint32_t>(collider._link.index);
+    item.entry = static_cast<uint32_t>(collider._link->index);
     _sweep.push_back(item);
 }
 
 void CollisionWorld::Unregister(Collider& collider) {
-    if (collider._link.world != this) {
+    if (collider._link->world != this) {
         return;
     }
-    const auto index = static_cast<uint32_t>(collider._link.index);
+    const auto index = static_cast<uint32_t>(collider._link->index);
     const auto last = static_cast<uint32_t>(_entries.size() - 1);
     // Swap-remove from the entries; the sweep list follows the moved entry.
     auto entryIs = [](uint32_t wanted) {
@@ -124,14 +140,12 @@ void CollisionWorld::Unregister(Collider& collider) {
     _sweep.erase(std::find_if(_sweep.begin(), _sweep.end(), entryIs(index)));
     if (index != last) {
         _entries[index] = _entries[last];
-        _entries[index].collider->_link.index = static_cast<int>(index);
+        _entries[index].collider->_link->index = static_cast<int>(index);
         std::find_if(_sweep.begin(), _sweep.end(), entryIs(last))->entry = index;
     }
     _entries.pop_back();
-    const uint64_t slot = collider._link.key;
-    collider._link.world = nullptr;
-    collider._link.index = -1;
-    collider._link.key = 0;
+    const uint64_t slot = collider._link->key;
+    collider._link = Collider::Link{};
 
     // Its overlaps end silently.
     std::erase_if(_pairs, [slot](const Pair& pair) {
@@ -251,7 +265,8 @@ void CollisionWorld::DetectTriggers() {
 }
 
 bool CollisionWorld::TellTriggerListeners(const Ref<Collider>& self, const Ref<Collider>& other) {
-    const size_t base = PushListeners<TriggerListener>(self->Node(), _listeners);
+    const size_t base =
+        PushListenerChain(self->Node(), &TriggerListener::HearsChildTriggers, _listeners);
     const size_t end = _listeners.size();
     bool pairAlive = true;
     for (size_t i = base; i < end; ++i) {
@@ -260,11 +275,10 @@ bool CollisionWorld::TellTriggerListeners(const Ref<Collider>& self, const Ref<C
             pairAlive = false;
             break;
         }
-        Component* component = _listeners[i].Get();
-        if (component == nullptr || !component->IsActiveAndEnabled()) {
-            continue;
+        if (auto* listener = Callable<TriggerListener>(_listeners[i])) {
+            const WorkOwner::Scope owner(*_listeners[i].Get());
+            listener->OnTriggerEntered(TriggerContact{*self.Get(), *other.Get()});
         }
-        dynamic_cast<TriggerListener*>(component)->OnTriggerEntered(*other.Get());
     }
     _listeners.resize(base);
     return pairAlive && IsRegistered(self.Get()) && IsRegistered(other.Get());
@@ -311,20 +325,20 @@ bool CollisionWorld::Raycast(const Ray& ray, float maxDistance, int layerMask, R
     return true;
 }
 
-bool CollisionWorld::DispatchTap(const Ray& ray, int layerMask, TriggerHits triggers) {
-    RaycastHit hit;
-    if (!Raycast(ray, std::numeric_limits<float>::infinity(), layerMask, hit, triggers)) {
+bool CollisionWorld::DispatchTap(const Ray& ray, const TapTouch& touch, int layerMask,
+                                 TriggerHits triggers) {
+    RaycastHit rayHit;
+    if (!Raycast(ray, std::numeric_limits<float>::infinity(), layerMask, rayHit, triggers)) {
         return false;
     }
-    const Ref<SceneNode> node = hit.node;
-    const size_t base = PushListeners<TapListener>(*node, _listeners);
+    const TapHit hit{rayHit.collider, rayHit.point, rayHit.normal, touch};
+    const size_t base = PushListenerChain(*rayHit.node, &TapListener::HearsChildTaps, _listeners);
     const size_t end = _listeners.size();
-    for (size_t i = base; i < end && node.IsAlive(); ++i) {
-        Component* component = _listeners[i].Get();
-        if (component == nullptr || !component->IsActiveAndEnabled()) {
-            continue;
+    for (size_t i = base; i < end; ++i) {
+        if (auto* listener = Callable<TapListener>(_listeners[i])) {
+            const WorkOwner::Scope owner(*_listeners[i].Get());
+            listener->OnTapped(hit);
         }
-        dynamic_cast<TapListener*>(component)->OnTapped();
     }
     _listeners.resize(base);
     return true;

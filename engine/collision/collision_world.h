@@ -8,7 +8,8 @@
 //
 // Triggers: a pair of colliders on different nodes, at least one of them a trigger, "enters" in the
 // first DetectTriggers in which their shapes overlap (touching counts); it is reported once, to
-// the TriggerListener components of both nodes, and then again only after the pair has stopped
+// the TriggerListener components of both sides (each collider's node and the ancestors that hear
+// their children, see TriggerListener), and then again only after the pair has stopped
 // overlapping in some DetectTriggers. Two non-trigger colliders never report anything. A node
 // with several colliders gets one report per overlapping pair. A collider that is disabled,
 // deactivated or destroyed drops its pairs at once, with no report; if it comes back while still
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "engine/collision/raycast_hit.h"
+#include "engine/collision/tap_touch.h"
 #include "engine/collision/world_shape.h"
 #include "engine/core/object.h"
 #include "engine/math/bounds.h"
@@ -66,10 +68,12 @@ public:
     bool Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit& hit,
                  TriggerHits triggers = TriggerHits::Include) const;
 
-    // A tap along `ray`: ray casts without a distance limit and tells the TapListener components
-    // of the nearest hit collider's node (active and enabled ones, in component order). Returns
+    // A tap along `ray` by `touch`: ray casts without a distance limit and tells the
+    // TapListeners of the nearest hit collider (active and enabled ones: those of its node, then
+    // those of its ancestors that hear their children, nearest first; see TapListener). Returns
     // whether something was hit, whether or not it had listeners.
-    bool DispatchTap(const Ray& ray, int layerMask, TriggerHits triggers = TriggerHits::Include);
+    bool DispatchTap(const Ray& ray, const TapTouch& touch, int layerMask,
+                     TriggerHits triggers = TriggerHits::Include);
 
     // Registered colliders, and pairs overlapping as of the last DetectTriggers (minus those that
     // have left since).
@@ -114,7 +118,8 @@ private:
     void FindOverlaps();
     // Tests two entries whose bounds overlap along x and records them if they overlap.
     void TestPair(const SweepItem& a, const SweepItem& b);
-    // Tells the TriggerListeners of `self`'s node about `other`. False once the pair is gone.
+    // Tells the TriggerListeners of `self` (its node and the ancestors that hear their children)
+    // about `other`. False once the pair is gone.
     bool TellTriggerListeners(const Ref<Collider>& self, const Ref<Collider>& other);
 
     std::vector<Entry> _entries;

@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/log.h"
+#include "engine/input/screen.h"
 
 namespace engine {
 namespace {
@@ -136,6 +137,19 @@ void Input::BeginFrame(float unscaledDeltaTime) {
             touch.phase = TouchPhase::Stationary;
         }
     }
+    RecogniseGestures(unscaledDeltaTime);
+}
+
+void Input::RecogniseGestures(float unscaledDeltaTime) {
+    static_assert(MAX_TOUCHES <= GestureRecognizer::MAX_FINGERS);
+    // The recogniser reads a plain list of touches; the slots keep more beside each one.
+    std::array<Touch, MAX_TOUCHES> touches;
+    for (int i = 0; i < _touchCount; ++i) {
+        touches[static_cast<size_t>(i)] = _slots[static_cast<size_t>(i)].touch;
+    }
+    _gestureRecognizer.Update(
+        std::span<const Touch>(touches.data(), static_cast<size_t>(_touchCount)), unscaledDeltaTime,
+        static_cast<float>(Screen::Width()));
 }
 
 bool Input::Apply(const RawEvent& event) {

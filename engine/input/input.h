@@ -14,6 +14,10 @@
 //   - moves and releases of a finger that is not down (a mouse hovering) are ignored.
 // Touches are listed in the order they began.
 //
+// Gestures: BeginFrame also feeds the frame's touches to a GestureRecognizer (with the frame's
+// unscaled duration and Screen::Width()), so GetGestures() tells this frame's tap, swipe value
+// and hold for the rest of the frame. Its thresholds can be changed through GetGestureRecognizer().
+//
 // The mouse is one finger (MOUSE_FINGER_ID) fed through MouseDown/Move/Up; a platform feeds either
 // the mouse or real fingers, not both, since they share finger id 0.
 //
@@ -27,6 +31,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/input/gesture_recognizer.h"
+#include "engine/input/gestures.h"
 #include "engine/input/touch.h"
 #include "engine/math/types.h"
 
@@ -69,8 +75,8 @@ public:
     void MouseUp(Vec2 position) { PointerUp(MOUSE_FINGER_ID, position); }
 
     // Builds this frame's touches from the events fed since the previous call. Called by the
-    // frame loop once per frame, first thing, with the frame's unscaled duration in seconds (only
-    // tap timing uses it).
+    // frame loop once per frame, first thing, with the frame's unscaled duration in seconds (tap
+    // and gesture timing use it).
     void BeginFrame(float unscaledDeltaTime = DEFAULT_FRAME_SECONDS);
 
     // This frame's touches, in the order they began; index in [0, TouchCount()). An index out of
@@ -79,6 +85,10 @@ public:
     const Touch& GetTouch(int index) const;
     // This frame's touch of `fingerId`, or null when that finger reports nothing this frame.
     const Touch* FindTouch(int fingerId) const;
+
+    // This frame's gestures (see GestureRecognizer), made from this frame's touches.
+    const Gestures& GetGestures() const { return _gestureRecognizer.Current(); }
+    GestureRecognizer& GetGestureRecognizer() { return _gestureRecognizer; }
 
 private:
     enum class RawKind : uint8_t { Down, Move, Up, Cancel };
@@ -107,6 +117,7 @@ private:
     void Finish(Slot& slot, TouchPhase phase, Vec2 position);
     Slot* FindSlot(int fingerId);
     void RemoveFinished();
+    void RecogniseGestures(float unscaledDeltaTime);
 
     std::array<Slot, MAX_TOUCHES> _slots{};
     int _touchCount = 0;
@@ -115,6 +126,7 @@ private:
     bool _overflowReported = false;
     double _time = 0.0;
     LastTap _lastTap;
+    GestureRecognizer _gestureRecognizer;
 };
 
 }  // namespace engine

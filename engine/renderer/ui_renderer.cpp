@@ -25,6 +25,7 @@
 #include "engine/scene/scene_node.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_label.h"
@@ -471,6 +472,11 @@ struct UiRenderer::Impl {
 
     void DrawNode(const SceneNode& node, Affine2 affine, Vec4 tint, bool isCanvasRoot) {
         if (!node.ActiveInHierarchy() || node.IsBeingDestroyed()) {
+            return;
+        }
+        // A canvas group fades everything below it; a fully faded one draws nothing there.
+        tint.w *= CanvasGroup::AlphaOn(node);
+        if (tint.w <= 0.0f) {
             return;
         }
         const RectTransform* rectTransform = node.GetComponent<RectTransform>();

@@ -1,11 +1,11 @@
 // Draws the UI of a scene: images (their colour, or their sprite tinted by it: built-in shapes or
 // PNGs from assets/sprites/, see SpriteLibrary), buttons (pressed and non-interactable looks) and
-// text labels of every active canvas, by canvas sorting order, screen-space canvases over the 3D
-// view and world-space canvases in the scene, in their node's x-y plane (a script such as a
-// billboard turns them to the camera; both sides show; screen-space camera canvases are drawn
-// like overlays, over the 3D view). Text comes from a
-// font atlas baked with stb_truetype from a font in assets/fonts/; labels with rich text on take
-// <color=#RRGGBB[AA]>...</color> spans and draw no other tag (see RichTextTag). Called by
+// text labels of every active canvas (faded by the CanvasGroups above them), by canvas sorting
+// order, screen-space canvases over the 3D view and world-space canvases in the
+// scene, in their node's x-y plane (a script such as a billboard turns them to the camera; both
+// sides show; screen-space camera canvases are drawn like overlays, over the 3D view). Text comes
+// from a font atlas baked with stb_truetype from a font in assets/fonts/; labels with rich text on
+// take <color=#RRGGBB[AA]>...</color> spans and draw no other tag (see RichTextTag). Called by
 // Renderer at the end of a frame; needs a current GL ES 3.0 context.
 #pragma once
 

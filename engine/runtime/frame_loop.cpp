@@ -58,7 +58,7 @@ void FrameLoop::RouteTouches() {
             case TouchPhase::Began:
                 // A press the UI takes never reaches the objects behind it.
                 if (!ui.PointerDown(touch.fingerId, touch.position)) {
-                    TapScene(touch.position, screenSize);
+                    TapScene(touch, screenSize);
                 }
                 break;
             case TouchPhase::Ended:
@@ -74,12 +74,13 @@ void FrameLoop::RouteTouches() {
     }
 }
 
-void FrameLoop::TapScene(Vec2 screenPoint, Vec2 screenSize) {
+void FrameLoop::TapScene(const Touch& touch, Vec2 screenSize) {
     const Camera* camera = Camera::Main();
     if (camera == nullptr) {
         return;
     }
-    _engine.Collision().DispatchTap(camera->ScreenPointToRay(screenPoint, screenSize), ALL_LAYERS);
+    _engine.Collision().DispatchTap(camera->ScreenPointToRay(touch.position, screenSize),
+                                    TapTouch{touch.fingerId, touch.position}, ALL_LAYERS);
 }
 
 }  // namespace engine

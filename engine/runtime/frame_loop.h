@@ -22,6 +22,7 @@
 namespace engine {
 
 class Engine;
+struct Touch;
 
 class FrameLoop {
 public:
@@ -40,7 +41,7 @@ public:
 
 private:
     void RouteTouches();
-    void TapScene(Vec2 screenPoint, Vec2 screenSize);
+    void TapScene(const Touch& touch, Vec2 screenSize);
 
     Engine& _engine;
     double _fixedAccumulator = 0.0;

@@ -4,6 +4,7 @@
 #include "engine/data/component_registry.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/horizontal_layout_group.h"
 #include "engine/ui/image.h"
@@ -17,6 +18,7 @@ namespace engine {
 void RegisterUiComponents(ComponentRegistry& registry) {
     registry.Register<Canvas>();
     registry.Register<CanvasScaler>();
+    registry.Register<CanvasGroup>();
     registry.Register<RectTransform>();
     registry.Register<HorizontalLayoutGroup>();
     registry.Register<VerticalLayoutGroup>();

@@ -7,6 +7,7 @@
 #include "engine/scene/scene_node.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_animation.h"
 #include "engine/ui/ui_element.h"
@@ -146,7 +147,7 @@ UiElement* UiSystem::HitTest(Vec2 screenPoint) {
 }
 
 UiElement* UiSystem::HitTestNode(SceneNode& node, Vec2 screenPoint) {
-    if (!TakesPart(node)) {
+    if (!TakesPart(node) || !CanvasGroup::BlocksRaycastsOn(node)) {
         return nullptr;
     }
     // Children draw over their parent, later siblings over earlier ones.
@@ -179,6 +180,10 @@ Button* UiSystem::ButtonFor(const UiElement& element) {
     return nullptr;
 }
 
+bool UiSystem::CanBePressed(const Button& button) {
+    return button.Interactable() && CanvasGroup::AllowsInteraction(button.Node());
+}
+
 UiSystem::Press* UiSystem::FindPress(int pointerId) {
     for (Press& press : _presses) {
         if (press.pointerId == pointerId) {
@@ -206,7 +211,7 @@ bool UiSystem::PointerDown(int pointerId, Vec2 screenPoint) {
     Press press{pointerId, {}};
     // A button that is not interactable still takes the pointer: it covers what is behind it.
     Button* button = ButtonFor(*hit);
-    if (button != nullptr && button->Interactable()) {
+    if (button != nullptr && CanBePressed(*button)) {
         button->Press();
         press.button = button;
     }
@@ -226,7 +231,7 @@ bool UiSystem::PointerUp(int pointerId, Vec2 screenPoint) {
         return true;
     }
     button->Release();
-    if (!button->IsActiveAndEnabled() || !button->Interactable()) {
+    if (!button->IsActiveAndEnabled() || !CanBePressed(*button)) {
         return true;
     }
     UiElement* hit = HitTest(screenPoint);

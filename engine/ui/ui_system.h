@@ -15,7 +15,9 @@
 //
 // Hit order: canvases by sorting order, highest first (equal orders: the one enabled last first);
 // inside a canvas, later siblings and children before earlier ones and their parents (the draw
-// order, reversed). Only screen-space canvases are hit-tested. Steady-state frames and pointer
+// order, reversed). Only screen-space canvases are hit-tested. A CanvasGroup that does not block
+// raycasts hides its subtree from hit tests; one that is not interactable keeps the buttons
+// under it from being pressed. Steady-state frames and pointer
 // calls allocate nothing.
 #pragma once
 
@@ -74,6 +76,8 @@ public:
     // The button that handles a hit on `element`: the first active, enabled Button on its node
     // or an ancestor, or null.
     static Button* ButtonFor(const UiElement& element);
+    // The button is interactable and no CanvasGroup on its node or above says otherwise.
+    static bool CanBePressed(const Button& button);
 
 private:
     friend class Canvas;

@@ -11,7 +11,7 @@ namespace game {
 
 void Checkpoint::Init() {}
 void Checkpoint::HideCheckpointUI() {}
-void Checkpoint::OnTriggerEntered(engine::Collider& other) {}
+void Checkpoint::OnTriggerEntered(const engine::TriggerContact& contact) {}
 void Checkpoint::RefreshPriceText() {}
 void Checkpoint::OnDeliveryTruckHit(DeliveryTruck& deliveryTruck) {}
 

@@ -27,7 +27,7 @@ public:
     float Value() const { return _value; }
     engine::Ref<engine::TextLabel> PriceText() const { return _priceText; }
 
-    void OnTriggerEntered(engine::Collider& other) override;
+    void OnTriggerEntered(const engine::TriggerContact& contact) override;
 
 private:
     void RefreshPriceText();

@@ -14,7 +14,7 @@ void CrowdController::SpawnCitiziensInFirstLine() {}
 void CrowdController::SpawnCitiziensInSecondLine() {}
 void CrowdController::ResetCrowd() {}
 void CrowdController::ClearCrowd() {}
-void CrowdController::OnTriggerEntered(engine::Collider& other) {}
+void CrowdController::OnTriggerEntered(const engine::TriggerContact& contact) {}
 void CrowdController::SpawnCitizen(engine::Vec3 basePosition, int pointIndex) {}
 void CrowdController::StartCheeringAll() {}
 void CrowdController::StartDiscouragingAll() {}

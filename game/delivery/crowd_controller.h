@@ -42,7 +42,7 @@ public:
     bool HasPassedCrowdCheckpoint() const { return _hasPassedCrowdCheckpoint; }
     const std::vector<engine::Ref<Citizen>>& Citizens() const { return _citizens; }
 
-    void OnTriggerEntered(engine::Collider& other) override;
+    void OnTriggerEntered(const engine::TriggerContact& contact) override;
 
 private:
     void SpawnCitizen(engine::Vec3 basePosition, int pointIndex);

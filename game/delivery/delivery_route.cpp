@@ -26,7 +26,7 @@ void DeliveryRoute::SimulateTraffic() {}
 void DeliveryRoute::SpawnCarsCrossingCrossroad() {}
 void DeliveryRoute::StopTraffic() {}
 void DeliveryRoute::ResetCrossroad() {}
-void DeliveryRoute::OnTriggerEntered(engine::Collider& other) {}
+void DeliveryRoute::OnTriggerEntered(const engine::TriggerContact& contact) {}
 void DeliveryRoute::Refresh() {}
 engine::Routine DeliveryRoute::SimulateTrafficRoutine() {
     return {};

@@ -58,7 +58,7 @@ public:
     const std::vector<engine::Ref<Checkpoint>>& Checkpoints() const { return _checkpoints; }
     bool HasCrossroad() const { return _hasCrossroad; }
 
-    void OnTriggerEntered(engine::Collider& other) override;
+    void OnTriggerEntered(const engine::TriggerContact& contact) override;
 
 private:
     void Refresh();

@@ -12,7 +12,7 @@ namespace game {
 void TrafficCar::Drive(const std::vector<engine::Vec3>& path) {}
 void TrafficCar::ReturnToPool() {}
 void TrafficCar::OnDeliveryTruckHit(DeliveryTruck& deliveryTruck) {}
-void TrafficCar::OnTriggerEntered(engine::Collider& other) {}
+void TrafficCar::OnTriggerEntered(const engine::TriggerContact& contact) {}
 void TrafficCar::RotateWheels() {}
 void TrafficCar::StopRotateWheels() {}
 

@@ -32,7 +32,7 @@ public:
     void OnDeliveryTruckHit(DeliveryTruck& deliveryTruck);
     bool IsDriving() const { return _driveTween->IsActive(); }
 
-    void OnTriggerEntered(engine::Collider& other) override;
+    void OnTriggerEntered(const engine::TriggerContact& contact) override;
 
 private:
     void RotateWheels();

@@ -13,6 +13,6 @@ void CarPartButton::InitButton(Workstation& workstation) {}
 void CarPartButton::Awake() {}
 void CarPartButton::TryAssemblyPart() {}
 
-void CarPartButton::OnTapped() {}
+void CarPartButton::OnTapped(const engine::TapHit& hit) {}
 
 }  // namespace game

@@ -33,7 +33,7 @@ public:
     void InitButton(Workstation& workstation);
     int PartIndex() const { return _partIndex; }
 
-    void OnTapped() override;
+    void OnTapped(const engine::TapHit& hit) override;
 
 protected:
     void Awake() override;

@@ -41,6 +41,6 @@ void Workstation::InitRoboticArm(int partIndex) {}
 void Workstation::SetZoneEffect(bool on) {}
 void Workstation::ApplyMaterial() {}
 
-void Workstation::OnTapped() {}
+void Workstation::OnTapped(const engine::TapHit& hit) {}
 
 }  // namespace game

@@ -69,7 +69,7 @@ public:
         return _carPartButtons;
     }
 
-    void OnTapped() override;
+    void OnTapped(const engine::TapHit& hit) override;
 
 protected:
     void Awake() override;

@@ -17,31 +17,42 @@
 
 namespace fixtures {
 
-// Records the node name of every collider it is told about; `onEntered` runs after recording.
+// Records every contact it is told about: the other collider's node name and its own collider;
+// `onEntered` runs after recording. Hears its children's contacts when `hearsChildren` is set.
 class TriggerProbe : public engine::Component, public engine::TriggerListener {
 public:
-    void OnTriggerEntered(engine::Collider& other) override {
-        seen.push_back(other.Node().Name());
+    void OnTriggerEntered(const engine::TriggerContact& contact) override {
+        seen.push_back(contact.other.Node().Name());
+        own.push_back(&contact.own);
         if (onEntered) {
-            onEntered(other);
+            onEntered(contact.other);
         }
     }
+    bool HearsChildTriggers() const override { return hearsChildren; }
 
     std::vector<std::string> seen;
+    std::vector<const engine::Collider*> own;
     std::function<void(engine::Collider&)> onEntered;
+    bool hearsChildren = false;
 };
 
+// Counts taps and keeps the last hit; `onTapped` runs after recording. Hears its children's taps
+// when `hearsChildren` is set.
 class TapProbe : public engine::Component, public engine::TapListener {
 public:
-    void OnTapped() override {
+    void OnTapped(const engine::TapHit& hit) override {
         ++taps;
+        lastHit = hit;
         if (onTapped) {
-            onTapped();
+            onTapped(hit);
         }
     }
+    bool HearsChildTaps() const override { return hearsChildren; }
 
     int taps = 0;
-    std::function<void()> onTapped;
+    engine::TapHit lastHit;
+    std::function<void(const engine::TapHit&)> onTapped;
+    bool hearsChildren = false;
 };
 
 class CollisionFixture : public ::testing::Test, public SceneFixture {

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/collision/collision_world.h"
+#include "engine/core/work_owner.h"
 #include "engine/math/rotation.h"
 #include "tests/engine/collision/collision_fixture.h"
 
@@ -279,6 +281,91 @@ TEST_F(TriggerTest, CollidersOutliveTheirWorld) {
     box.SetEnabled(true);   // no world to join: logged, nothing else
     EXPECT_EQ(box.World(), nullptr);
     scene.DestroyImmediate(node);
+}
+
+// A machine with two colliders: whichever one the car touches is the contact's own collider.
+TEST_F(TriggerTest, ContactNamesTheListenersOwnColliderAndTheOther) {
+    SceneNode& machine = Node("machine", {0, 0, 0});
+    auto& intake = Box(machine, engine::VEC3_ONE, true);
+    intake.SetCenter({-3, 0, 0});
+    auto& outlet = Sphere(machine, 0.5f, true);
+    outlet.SetCenter({3, 0, 0});
+    auto& machineProbe = machine.AddComponent<TriggerProbe>();
+    SceneNode& car = Node("car", {0, 10, 0});
+    auto& body = Sphere(car, 0.5f);
+    auto& carProbe = car.AddComponent<TriggerProbe>();
+    struct Case {
+        Vec3 carAt;
+        const engine::Collider* touched;
+    };
+    const Case cases[] = {{{-3, 0, 0}, &intake}, {{3, 0, 0}, &outlet}};
+    for (const Case& c : cases) {
+        car.SetPosition(c.carAt);
+        world.DetectTriggers();
+        ASSERT_EQ(machineProbe.own.size(), 1u);
+        EXPECT_EQ(machineProbe.own[0], c.touched);
+        EXPECT_THAT(carProbe.own, ElementsAre(&body));
+        car.SetPosition({0, 10, 0});
+        world.DetectTriggers();
+        machineProbe.own.clear();
+        carProbe.own.clear();
+    }
+}
+
+// truck (hears children) > bed (does not) > crate (the collider) drives into a zone.
+TEST_F(TriggerTest, AncestorsThatHearTheirChildrenAreToldNearestFirst) {
+    SceneNode& truck = Node("truck", {10, 0, 0});
+    SceneNode& bed = scene.CreateNode("bed", &truck);
+    SceneNode& crate = scene.CreateNode("crate", &bed);
+    auto& crateBox = Box(crate);
+    std::vector<std::string> told;
+    auto listen = [&told](SceneNode& node, const char* name, bool hearsChildren) -> TriggerProbe& {
+        TriggerProbe& probe = node.AddComponent<TriggerProbe>();
+        probe.hearsChildren = hearsChildren;
+        probe.onEntered = [&told, name](engine::Collider&) { told.push_back(name); };
+        return probe;
+    };
+    TriggerProbe& truckProbe = listen(truck, "truck", true);
+    listen(bed, "bed deaf", false);
+    listen(crate, "crate", false);
+    SceneNode& zone = Node("zone", {0, 0, 0});
+    Box(zone, {2, 2, 2}, true);
+
+    truck.SetPosition({0, 0, 0});
+    world.DetectTriggers();
+    EXPECT_EQ(told, (std::vector<std::string>{"crate", "truck"}));
+    EXPECT_THAT(truckProbe.own, ElementsAre(&crateBox));
+    EXPECT_THAT(truckProbe.seen, ElementsAre("zone"));
+}
+
+TEST_F(TriggerTest, AnAncestorOfBothCollidersHearsTheContactFromEachSide) {
+    SceneNode& yard = Node("yard", {0, 0, 0});
+    auto& yardProbe = yard.AddComponent<TriggerProbe>();
+    yardProbe.hearsChildren = true;
+    SceneNode& gate = scene.CreateNode("gate", &yard);
+    auto& gateBox = Box(gate, engine::VEC3_ONE, true);
+    SceneNode& car = scene.CreateNode("car", &yard);
+    auto& carSphere = Sphere(car);
+    world.DetectTriggers();
+    EXPECT_THAT(yardProbe.seen, testing::UnorderedElementsAre("car", "gate"));
+    EXPECT_THAT(yardProbe.own, testing::UnorderedElementsAre(&gateBox, &carSphere));
+}
+
+TEST_F(TriggerTest, HandlersRunAsTheirListenersWork) {
+    MakeZoneAndCar();
+    std::vector<std::pair<std::string, bool>> ownerIsListener;
+    for (TriggerProbe* probe : {zoneProbe, carProbe}) {
+        probe->onEntered = [&ownerIsListener, probe](engine::Collider& other) {
+            ownerIsListener.emplace_back(other.Node().Name(),
+                                         engine::WorkOwner::Current() == probe->Id());
+        };
+    }
+    car->SetPosition({0, 0, 0});
+    world.DetectTriggers();
+    EXPECT_THAT(ownerIsListener,
+                testing::UnorderedElementsAre(std::pair<std::string, bool>{"car", true},
+                                              std::pair<std::string, bool>{"zone", true}));
+    EXPECT_EQ(engine::WorkOwner::Current(), engine::ObjectId{});
 }
 
 }  // namespace

@@ -16,7 +16,11 @@ class TapCounter : public engine::Component, public engine::TapListener {
 public:
     static constexpr std::string_view TYPE_NAME = "TapCounter";
     int taps = 0;
-    void OnTapped() override { ++taps; }
+    engine::TapHit lastHit;
+    void OnTapped(const engine::TapHit& hit) override {
+        ++taps;
+        lastHit = hit;
+    }
 };
 
 // A camera ten units in front of a cube, and a button over the middle of the screen.
@@ -72,6 +76,9 @@ TEST_F(PlatformFrameTest, WithoutTheButtonTheTapReachesTheCube) {
     TapMiddle();
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(cube->taps, 1);
+    EXPECT_EQ(cube->lastHit.collider->Node().Name(), "Cube");
+    EXPECT_EQ(cube->lastHit.touch.fingerId, 1);
+    EXPECT_EQ(cube->lastHit.touch.screenPosition, engine::Vec2(540.0f, 960.0f));
 }
 
 }  // namespace

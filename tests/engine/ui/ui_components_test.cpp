@@ -8,6 +8,7 @@
 #include "engine/data/scene_loader.h"
 #include "engine/data/template_library.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/text_animation.h"
 #include "engine/ui/text_label.h"
@@ -40,7 +41,9 @@ constexpr const char* SCENE = R"({"name": "Shop", "objects": [
                                              "pivot": [0, 1], "sizeDelta": [200, 0]}},
         {"type": "VerticalLayoutGroup", "fields": {
            "padding": {"left": 0, "right": 0, "top": 10, "bottom": 10}, "spacing": 5,
-           "childAlignment": "UpperCenter", "fitWidth": false, "fitHeight": true}}],
+           "childAlignment": "UpperCenter", "fitWidth": false, "fitHeight": true}},
+        {"type": "CanvasGroup", "fields": {"alpha": 0.5, "interactable": true,
+                                           "blocksRaycasts": true}}],
       "children": [
         {"name": "Buy", "components": [
            {"type": "RectTransform", "fields": {"sizeDelta": [180, 60]}},
@@ -76,6 +79,7 @@ TEST_F(UiComponentsTest, AuthoredScreenLoadsLaysOutAndClicks) {
     EXPECT_EQ(label.Alignment(), UiAlignment::MiddleLeft);
     EXPECT_TRUE(label.RichText());
     EXPECT_EQ(buy.GetComponent<engine::Image>()->Sprite(), "button_green");
+    EXPECT_FLOAT_EQ(scene.FindNode("Hud/Menu")->GetComponent<engine::CanvasGroup>()->Alpha(), 0.5f);
 
     // 1080 x 1920 against 540 x 960 by height: 2 pixels per canvas unit.
     Step();
