@@ -417,7 +417,9 @@ bool TweenSystem::Begin(uint32_t index) {
     return true;
 }
 
-bool TweenSystem::Apply(uint32_t index, int loop, double position, bool silent) {
+// Inlined: it runs for every playing tween every frame.
+[[gnu::always_inline]] inline bool TweenSystem::Apply(uint32_t index, int loop, double position,
+                                                      bool silent) {
     TweenRecord& record = Record(index);
     float ratio = record.duration > 0.0f ? static_cast<float>(position / record.duration) : 1.0f;
     TweenProgress progress;
