@@ -93,12 +93,9 @@ public:
     // True when the wait can never end (what it waits on is gone): the routine is stopped.
     virtual bool IsAbandoned() const { return false; }
 
-    // A condition met at the co_await lets the routine go on at once.
+    // Read through Routine's ConditionWait at the co_await. A condition met then lets the routine
+    // go on at once; a derived wait may say otherwise, and yield a value when it resumes.
     bool await_ready() { return IsMet(); }
-    template <class Promise>
-    void await_suspend(coro::coroutine_handle<Promise> routine) {
-        routine.promise().WaitOn(*this);
-    }
     void await_resume() const {}
 
 protected:
@@ -136,6 +133,18 @@ public:
         }
     };
 
+    // What a co_await on a condition suspends on. It names the condition rather than holding it,
+    // because compilers may copy an awaiter into the frame; the condition itself stays where the
+    // co_await made it (a temporary of the co_await's full expression, kept in the frame).
+    template <class Condition>
+    struct ConditionWait {
+        Condition& condition;
+
+        bool await_ready() { return condition.await_ready(); }
+        void await_suspend(Handle routine) { routine.promise().WaitOn(condition); }
+        decltype(auto) await_resume() { return condition.await_resume(); }
+    };
+
     struct promise_type {
         RoutineWait wait;
         // Set by the scheduler before each resume so that waits know "now".
@@ -170,9 +179,9 @@ public:
         }
         ChildWait await_transform(Routine child) { return ChildWait{*this, child.Take()}; }
         template <class Condition>
-        requires std::derived_from<std::remove_cvref_t<Condition>, RoutineCondition> Condition &&
-            await_transform(Condition&& condition) {
-            return std::forward<Condition>(condition);
+        requires std::derived_from<std::remove_cvref_t<Condition>, RoutineCondition>
+        ConditionWait<std::remove_reference_t<Condition>> await_transform(Condition&& condition) {
+            return {condition};
         }
 
         void WaitOn(RoutineCondition& condition) {
