@@ -118,19 +118,15 @@ public:
     struct promise_type;
     using Handle = coro::coroutine_handle<promise_type>;
 
-    // Runs a child routine from a co_await in its caller.
+    // Runs a child routine from a co_await in its caller. It owns nothing: the child goes to the
+    // scheduler in await_suspend, which always follows for a child there is.
     struct ChildWait {
         promise_type& caller;
         Handle child;
 
         bool await_ready() const { return !child; }
-        bool await_suspend(Handle) { return caller.StartChild(std::exchange(child, {})); }
+        bool await_suspend(Handle) { return caller.StartChild(child); }
         void await_resume() const {}
-        ~ChildWait() {
-            if (child) {
-                child.destroy();
-            }
-        }
     };
 
     // What a co_await on a condition suspends on. It names the condition rather than holding it,
@@ -180,7 +176,8 @@ public:
         ChildWait await_transform(Routine child) { return ChildWait{*this, child.Take()}; }
         template <class Condition>
         requires std::derived_from<std::remove_cvref_t<Condition>, RoutineCondition>
-        ConditionWait<std::remove_reference_t<Condition>> await_transform(Condition&& condition) {
+            ConditionWait<std::remove_reference_t<Condition>> await_transform(
+                Condition&& condition) {
             return {condition};
         }
 

@@ -207,8 +207,8 @@ TEST_F(RoutineTest, AnAwaitedChildRunsAtOnceAndItsCallerResumesWhenItEnds) {
     EXPECT_EQ(log, (std::vector<std::string>{"parent.begin@1", "child.begin@1"}));
     Frames(3);
     EXPECT_EQ(log, (std::vector<std::string>{"parent.begin@1", "child.begin@1", "child.end@3",
-                                             "parent.after@3", "instant.begin@3",
-                                             "instant.end@3", "parent.end@3"}));
+                                             "parent.after@3", "instant.begin@3", "instant.end@3",
+                                             "parent.end@3"}));
     EXPECT_EQ(scene.Routines().RunningCount(), 0u);
 }
 
@@ -312,10 +312,7 @@ TEST_F(RoutineTest, DestroyingTheOwnerWhileItWaitsStopsTheRoutineAndItsWait) {
     const std::vector<Case> cases = {
         {"seconds", [&]() -> Routine { co_await WaitSeconds{10.0f}; }},
         {"child", [&]() -> Routine { co_await forever(); }},
-        {"condition",
-         [&]() -> Routine {
-             co_await WaitUntil{[&] { return ++checks > 100; }};
-         }},
+        {"condition", [&]() -> Routine { co_await WaitUntil{[&] { return ++checks > 100; }}; }},
         {"event", [&]() -> Routine { (void)co_await NextRaise(event); }},
     };
     for (const Case& c : cases) {

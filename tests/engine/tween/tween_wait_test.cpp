@@ -45,8 +45,8 @@ TEST_F(TweenWaitTest, ResumesOnceTheTweenIsOverHoweverItEnds) {
     const auto move = [](SceneNode& moved) { return Tweens::Move(moved, {1, 0, 0}, 1.0f); };
     const std::vector<Case> cases = {
         {"completes", move, nullptr, 1.0},
-        {"kept after completing",
-         [&](SceneNode& moved) { return move(moved).SetAutoKill(false); }, nullptr, 1.0},
+        {"kept after completing", [&](SceneNode& moved) { return move(moved).SetAutoKill(false); },
+         nullptr, 1.0},
         {"killed", move, [](Tween& tween, SceneNode&) { tween.Kill(); }, 0.25},
         {"killed completing", move, [](Tween& tween, SceneNode&) { tween.Kill(true); }, 0.25},
         {"endless, completed and kept",
@@ -75,10 +75,8 @@ TEST_F(TweenWaitTest, ResumesOnceTheTweenIsOverHoweverItEnds) {
 }
 
 TEST_F(TweenWaitTest, APausedTweenKeepsTheRoutineWaitingUntilItPlaysToItsEnd) {
-    Tween tween = Tweens::Move(node, {1, 0, 0}, 1.0f)
-                      .SetEase(Ease::Linear)
-                      .SetLoops(2)
-                      .SetAutoKill(false);
+    Tween tween =
+        Tweens::Move(node, {1, 0, 0}, 1.0f).SetEase(Ease::Linear).SetLoops(2).SetAutoKill(false);
     AwaitOnRunner(tween);
     Run(1.5f);  // into the second loop: one loop completed
     tween.Pause();
