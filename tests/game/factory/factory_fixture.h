@@ -20,7 +20,10 @@
 #include "engine/collision/box_collider.h"
 #include "engine/input/scripted_finger.h"
 #include "engine/input/screen.h"
+#include "engine/effects/particle_effect.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/runtime/engine.h"
+#include "engine/ui/text_label.h"
 #include "engine/tween/tween_animation.h"
 #include "game/factory/car_part_button.h"
 #include "game/factory/manager_lookup.h"
@@ -69,6 +72,23 @@ struct WorkClipTimes {
     float show = 0.1f;
     float mount = 0.3f;
     float finish = 0.5f;
+};
+
+// The whole assembly line of a test: the manager, its catalogue, the raw chassis, the stage paths
+// and the three stations with their buttons (two per station) and arms.
+struct Line {
+    game::FactoryManager* factory = nullptr;
+    game::CarsData* catalogue = nullptr;
+    engine::SceneNode* chassis = nullptr;
+    engine::SceneNode* hideInOrtographic = nullptr;
+    std::vector<game::Workstation*> stations;                 // body, wheels, engine
+    std::vector<std::vector<game::CarPartButton*>> buttons;  // per station
+    std::vector<game::RoboticArm*> arms;                      // body, wheels main, wheels second,
+                                                              // engine
+    std::vector<engine::Vec3> enginePath;
+    game::Workstation& Body() const { return *stations[0]; }
+    game::Workstation& Wheels() const { return *stations[1]; }
+    game::Workstation& Engine() const { return *stations[2]; }
 };
 
 class FactoryTest : public ::testing::Test {
@@ -250,6 +270,127 @@ protected:
         SetField(arm, "_parts", models);
         node.SetActive(true);
         return arm;
+    }
+
+    // Adds a component whose authored fields `author` sets before the component wakes.
+    template <class T, class Author>
+    static T& Authored(engine::SceneNode& node, const Author& author) {
+        const bool active = node.ActiveSelf();
+        node.SetActive(false);
+        T& component = node.AddComponent<T>();
+        author(component);
+        node.SetActive(active);
+        return component;
+    }
+
+    // Steps frames until `condition` holds, for at most `seconds`; whether it came to hold.
+    template <class Condition>
+    bool FramesUntil(const Condition& condition, float seconds = 10.0f) {
+        for (int i = 0; i < static_cast<int>(seconds / FRAME) && !condition(); ++i) {
+            Frame();
+        }
+        return condition();
+    }
+
+    game::Workstation& Station(game::AssemblyLineStage stage, float x,
+                               std::vector<game::CarPartButton*>& buttons,
+                               game::RoboticArm* mainArm, game::RoboticArm* secondaryArm) {
+        engine::SceneNode& stand = Node(std::string(game::AssemblyLineStageName(stage)) + " Stand",
+                                        {x, 2, 0});
+        std::vector<engine::Ref<game::CarPartButton>> refs;
+        for (int i = 0; i < 2; ++i) {
+            engine::SceneNode& node = Node("Button " + std::to_string(i), {0, 0, 0}, &stand);
+            node.SetLocalPosition({i == 0 ? -1.0f : 1.0f, 0.5f, 0.0f});
+            MakeTappable(node);
+            auto& renderer = node.AddComponent<engine::MeshRenderer>();
+            auto& button = Authored<game::CarPartButton>(node, [&](game::CarPartButton& b) {
+                SetField(b, "_partIndex", i);
+                SetField(b, "_normalColor", std::string("Normal"));
+                SetField(b, "_selectedColor", std::string("Selected"));
+                SetField(b, "_meshRenderer", engine::Ref<engine::MeshRenderer>(renderer));
+            });
+            buttons.push_back(&button);
+            refs.emplace_back(button);
+        }
+        engine::SceneNode& node = Node(std::string(game::AssemblyLineStageName(stage)), {x, 6, 0});
+        MakeTappable(node);
+        engine::SceneNode& floor = Node("Floor", {0, 0, 0}, &node);
+        auto& renderer = floor.AddComponent<engine::MeshRenderer>();
+        renderer.SetSharedMaterial("Floor");
+        engine::SceneNode& zone = Node("Zone", {0, 0, 0}, &node);
+        auto& effect = zone.AddComponent<engine::ParticleEffect>();
+        engine::SceneNode& sign = Node("Sign", {0, 0, 0}, &node);
+        auto& label = sign.AddComponent<engine::TextLabel>();
+        return Authored<game::Workstation>(node, [&](game::Workstation& w) {
+            SetField(w, "_assemblyLineStage", stage);
+            SetField(w, "_carPartButtons", refs);
+            SetField(w, "_roboticArm", engine::Ref<game::RoboticArm>(mainArm));
+            SetField(w, "_secondaryRoboticArm", engine::Ref<game::RoboticArm>(secondaryArm));
+            SetField(w, "_baseMultiplier", 0.1f);
+            SetField(w, "_baseUpgradePrice", int64_t{100});
+            SetField(w, "_baseMeshRenderer", engine::Ref<engine::MeshRenderer>(renderer));
+            SetField(w, "_selectedMaterial", std::string("FloorSelected"));
+            SetField(w, "_standNameText", engine::Ref<engine::TextLabel>(label));
+            SetField(w, "_zoneEffect", engine::Ref<engine::ParticleEffect>(effect));
+        });
+    }
+
+    game::AssemblyLineStagePath StagePath(std::vector<engine::Vec3> points) {
+        game::AssemblyLineStagePath path;
+        for (engine::Vec3 point : points) {
+            path._waypoints.emplace_back(Node("Waypoint", point));
+        }
+        return path;
+    }
+
+    // Stations along the top of the screen, the line along the bottom: the chassis rides from
+    // (-6, -8) to the body station at (-3, -8), the car on to (0, -8) and (3, -8), and from there
+    // up the engine path. Bodies 100 and 150, wheels 50 and 70, engines 80 and 120; every
+    // station multiplies by 1.1 at level 1.
+    Line BuildLine() {
+        Line line;
+        engine::SceneNode& catalogueNode = Node("Catalogue");
+        line.catalogue = &catalogueNode.AddComponent<game::CarsData>();
+        line.catalogue->availableBodies[game::BodyType::Saucy] =
+            CarTemplate(game::BodyType::Saucy, "Saucy");
+        line.catalogue->availableBodies[game::BodyType::Stonehenge] =
+            CarTemplate(game::BodyType::Stonehenge, "Stonehenge");
+        line.catalogue->availableBodiesPrices[game::BodyType::Saucy] = 100;
+        line.catalogue->availableBodiesPrices[game::BodyType::Stonehenge] = 150;
+        line.catalogue->availableWheels = {WheelSet("Road"), WheelSet("Sport")};
+        line.catalogue->availableWheelsPrices = {50, 70};
+        line.catalogue->availableEnginePrices = {80, 120};
+
+        line.arms = {&Arm("Body Arm", 2), &Arm("Wheels Arm", 2),
+                     &Arm("Wheels Second Arm", 2, {0.1f, 0.7f, 0.8f}), &Arm("Engine Arm", 2)};
+        line.buttons.resize(3);
+        line.stations = {
+            &Station(game::AssemblyLineStage::Body, -4, line.buttons[0], line.arms[0], nullptr),
+            &Station(game::AssemblyLineStage::Wheels, 0, line.buttons[1], line.arms[1],
+                     line.arms[2]),
+            &Station(game::AssemblyLineStage::Engine, 4, line.buttons[2], line.arms[3], nullptr)};
+
+        line.chassis = &Node("Chassis");
+        line.hideInOrtographic = &Node("Hide In Ortographic");
+        line.enginePath = {{3, -8, 0}, {3, -7, 0}, {3, -6, 0}, {3, -5, 0}, {3, -4, 0}, {3, -3, 0}};
+        game::SerializedDictionary<game::AssemblyLineStage, game::AssemblyLineStagePath> paths;
+        paths[game::AssemblyLineStage::Warehouse] = StagePath({{-6, -8, 0}, {-3, -8, 0}});
+        paths[game::AssemblyLineStage::Body] = StagePath({{-3, -8, 0}, {0, -8, 0}});
+        paths[game::AssemblyLineStage::Wheels] = StagePath({{0, -8, 0}, {3, -8, 0}});
+        paths[game::AssemblyLineStage::Engine] = StagePath(line.enginePath);
+        std::vector<engine::Ref<game::Workstation>> stations(line.stations.begin(),
+                                                             line.stations.end());
+        engine::SceneNode& manager = Node("Factory");
+        line.factory = &Authored<game::FactoryManager>(manager, [&](game::FactoryManager& f) {
+            SetField(f, "_assemblyLineStagePaths", paths);
+            SetField(f, "_rawMaterial", engine::Ref<engine::SceneNode>(line.chassis));
+            SetField(f, "_hideInOrtographic",
+                     engine::Ref<engine::SceneNode>(line.hideInOrtographic));
+            SetField(f, "_workstations", stations);
+            SetField(f, "_carsData", engine::Ref<game::CarsData>(line.catalogue));
+        });
+        line.factory->InitWorkstationData(nullptr);
+        return line;
     }
 
     fixtures::TempFolder folder;
