@@ -157,8 +157,7 @@ void Car::StopRotateWheels() {
 
 engine::Tween Car::Transport(std::vector<engine::Vec3> assemblyLineStagePath,
                              std::function<void()> onStart, std::function<void()> onComplete,
-                             float speed, std::function<void(int)> onWaypointChanged,
-                             float delay) {
+                             float speed, std::function<void(int)> onWaypointChanged, float delay) {
     const engine::Ref<Car> self(this);
     auto started = [self, onStart = std::move(onStart)] {
         if (onStart) {
@@ -176,10 +175,9 @@ engine::Tween Car::Transport(std::vector<engine::Vec3> assemblyLineStagePath,
             self->StopRotateWheels();
         }
     };
-    return BehaviourExtensions::DoPath(Node(), std::move(assemblyLineStagePath), speed,
-                                       std::move(started), std::move(arrived),
-                                       std::move(onWaypointChanged), delay,
-                                       engine::PathType::CatmullRom);
+    return BehaviourExtensions::DoPath(
+        Node(), std::move(assemblyLineStagePath), speed, std::move(started), std::move(arrived),
+        std::move(onWaypointChanged), delay, engine::PathType::CatmullRom);
 }
 
 void Car::OnWaypointChanged(int waypoint) {

@@ -7,10 +7,10 @@
 #include "engine/scene/scene.h"
 #include "engine/tween/tween_animation.h"
 #include "engine/tween/tweens.h"
-#include "game/factory/manager_lookup.h"
 #include "game/delivery/crowd_controller.h"
 #include "game/factory/car.h"
 #include "game/factory/cars_data.h"
+#include "game/factory/manager_lookup.h"
 #include "game/factory/price_rounding.h"
 #include "game/factory/workstation.h"
 #include "game/ui/tutorial_manager.h"
@@ -63,10 +63,9 @@ bool FactoryManager::CanAssemblyPart() const {
     if (_isTransporting) {
         return false;
     }
-    return std::none_of(_workstations.begin(), _workstations.end(),
-                        [](const engine::Ref<Workstation>& station) {
-                            return station && station->IsWorking();
-                        });
+    return std::none_of(
+        _workstations.begin(), _workstations.end(),
+        [](const engine::Ref<Workstation>& station) { return station && station->IsWorking(); });
 }
 
 bool FactoryManager::IsCarWaitingAt(AssemblyLineStage stage) const {
@@ -346,7 +345,8 @@ void FactoryManager::OnProducedCarArrived(Car& car, int index) {
     if (index < FIRST_UPPER_DECK_CAR || !carRef) {
         return;
     }
-    const std::vector<engine::Ref<engine::SceneNode>> place = gameManager->GetProducedCarPath(index);
+    const std::vector<engine::Ref<engine::SceneNode>> place =
+        gameManager->GetProducedCarPath(index);
     if (!place.empty() && place.back()) {
         engine::Tweens::Rotate(carRef->Node(), place.back()->Rotation(), UPPER_DECK_TURN_TIME);
     }

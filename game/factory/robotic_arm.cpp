@@ -61,7 +61,8 @@ void RoboticArm::OverrideAnimationBaseOnCarType(BodyType carType,
     if (gameManager == nullptr) {
         return;
     }
-    const std::string overrideSet = gameManager->GetAnimationOverrideSet(carType, assemblyLineStage);
+    const std::string overrideSet =
+        gameManager->GetAnimationOverrideSet(carType, assemblyLineStage);
     if (!overrideSet.empty()) {
         ApplyAnimationOverrideSet(overrideSet);
     }

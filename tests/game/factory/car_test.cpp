@@ -39,9 +39,9 @@ TEST_F(CarTest, DamageChoosesOneOfFourMeshes) {
     Car& car = NewCar();
     const engine::MeshHolder& holder = *Child(car, "Body").GetComponent<engine::MeshHolder>();
     const std::pair<float, const char*> cases[] = {
-        {0.0f, "box"},       {-0.2f, "box"},      {0.3f, "sphere"},   {0.5f, "sphere"},
-        {0.6f, "cylinder"},  {0.75f, "cylinder"}, {0.8f, "plane"},    {1.0f, "plane"},
-        {1.5f, "plane"},
+        {0.0f, "box"},    {-0.2f, "box"},     {0.3f, "sphere"},
+        {0.5f, "sphere"}, {0.6f, "cylinder"}, {0.75f, "cylinder"},
+        {0.8f, "plane"},  {1.0f, "plane"},    {1.5f, "plane"},
     };
     for (const auto& [damage, mesh] : cases) {
         car.UpdateCarVisuals(damage);

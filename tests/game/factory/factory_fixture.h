@@ -18,13 +18,13 @@
 #include "engine/animation/animator_controller.h"
 #include "engine/camera/camera.h"
 #include "engine/collision/box_collider.h"
-#include "engine/input/scripted_finger.h"
-#include "engine/input/screen.h"
 #include "engine/effects/particle_effect.h"
+#include "engine/input/screen.h"
+#include "engine/input/scripted_finger.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/runtime/engine.h"
-#include "engine/ui/text_label.h"
 #include "engine/tween/tween_animation.h"
+#include "engine/ui/text_label.h"
 #include "game/factory/car_part_button.h"
 #include "game/factory/manager_lookup.h"
 #include "game/factory/robotic_arm.h"
@@ -81,10 +81,10 @@ struct Line {
     game::CarsData* catalogue = nullptr;
     engine::SceneNode* chassis = nullptr;
     engine::SceneNode* hideInOrtographic = nullptr;
-    std::vector<game::Workstation*> stations;                 // body, wheels, engine
+    std::vector<game::Workstation*> stations;                // body, wheels, engine
     std::vector<std::vector<game::CarPartButton*>> buttons;  // per station
-    std::vector<game::RoboticArm*> arms;                      // body, wheels main, wheels second,
-                                                              // engine
+    std::vector<game::RoboticArm*> arms;                     // body, wheels main, wheels second,
+                                                             // engine
     std::vector<engine::Vec3> enginePath;
     game::Workstation& Body() const { return *stations[0]; }
     game::Workstation& Wheels() const { return *stations[1]; }
@@ -295,8 +295,8 @@ protected:
     game::Workstation& Station(game::AssemblyLineStage stage, float x,
                                std::vector<game::CarPartButton*>& buttons,
                                game::RoboticArm* mainArm, game::RoboticArm* secondaryArm) {
-        engine::SceneNode& stand = Node(std::string(game::AssemblyLineStageName(stage)) + " Stand",
-                                        {x, 2, 0});
+        engine::SceneNode& stand =
+            Node(std::string(game::AssemblyLineStageName(stage)) + " Stand", {x, 2, 0});
         std::vector<engine::Ref<game::CarPartButton>> refs;
         for (int i = 0; i < 2; ++i) {
             engine::SceneNode& node = Node("Button " + std::to_string(i), {0, 0, 0}, &stand);
@@ -345,8 +345,8 @@ protected:
 
     // Stations along the top of the screen, the line along the bottom: the chassis rides from
     // (-6, -8) to the body station at (-3, -8), the car on to (0, -8) and (3, -8), and from there
-    // up the engine path. Bodies 100 and 150, wheels 50 and 70, engines 80 and 120; every
-    // station multiplies by 1.1 at level 1.
+    // away from the camera along the engine path. Bodies 100 and 150, wheels 50 and 70, engines 80
+    // and 120; every station multiplies by 1.1 at level 1.
     Line BuildLine() {
         Line line;
         engine::SceneNode& catalogueNode = Node("Catalogue");
@@ -372,7 +372,7 @@ protected:
 
         line.chassis = &Node("Chassis");
         line.hideInOrtographic = &Node("Hide In Ortographic");
-        line.enginePath = {{3, -8, 0}, {3, -7, 0}, {3, -6, 0}, {3, -5, 0}, {3, -4, 0}, {3, -3, 0}};
+        line.enginePath = {{3, -8, 0}, {3, -8, 1}, {3, -8, 2}, {3, -8, 3}, {3, -8, 4}, {3, -8, 5}};
         game::SerializedDictionary<game::AssemblyLineStage, game::AssemblyLineStagePath> paths;
         paths[game::AssemblyLineStage::Warehouse] = StagePath({{-6, -8, 0}, {-3, -8, 0}});
         paths[game::AssemblyLineStage::Body] = StagePath({{-3, -8, 0}, {0, -8, 0}});
@@ -401,14 +401,14 @@ protected:
 
 // Skips a test whose scenario needs the game flow to be in `state` when GameManager does not
 // take that state (its state machine belongs to the game flow and may not have landed).
-#define REQUIRE_GAMEPLAY_STATE(state)                                                    \
-    do {                                                                                 \
-        game::GameManager* gameManager_ = game::GameManager::Instance();                 \
-        ASSERT_NE(gameManager_, nullptr);                                                \
-        gameManager_->SetGameplayState(state, nullptr);                                  \
-        if (gameManager_->GameplayState() != (state)) {                                  \
-            GTEST_SKIP() << "GameManager does not switch its gameplay state yet";         \
-        }                                                                                \
+#define REQUIRE_GAMEPLAY_STATE(state)                                             \
+    do {                                                                          \
+        game::GameManager* gameManager_ = game::GameManager::Instance();          \
+        ASSERT_NE(gameManager_, nullptr);                                         \
+        gameManager_->SetGameplayState(state, nullptr);                           \
+        if (gameManager_->GameplayState() != (state)) {                           \
+            GTEST_SKIP() << "GameManager does not switch its gameplay state yet"; \
+        }                                                                         \
     } while (false)
 
 }  // namespace factory_fixture

@@ -16,10 +16,10 @@ TEST(PriceRoundingTest, MultipliesInFloatsAndRoundsHalvesToEven) {
         int64_t expected;
     };
     const Case cases[] = {
-        {230, 1.1f, 253},   {253, 1.1f, 278},  {278, 1.1f, 306},  // three stations at 1.1
-        {230, 1.5f, 345},   {345, 1.1f, 380},                     // 379.5 goes to the even 380
-        {3, 1.5f, 4},       {5, 1.5f, 8},                         // 4.5 -> 4, 7.5 -> 8
-        {230, 1.0f, 230},   {0, 1.5f, 0},      {-3, 1.5f, -4},
+        {230, 1.1f, 253}, {253, 1.1f, 278}, {278, 1.1f, 306},  // three stations at 1.1
+        {230, 1.5f, 345}, {345, 1.1f, 380},                    // 379.5 goes to the even 380
+        {3, 1.5f, 4},     {5, 1.5f, 8},                        // 4.5 -> 4, 7.5 -> 8
+        {230, 1.0f, 230}, {0, 1.5f, 0},     {-3, 1.5f, -4},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PriceRounding::Multiply(c.price, c.factor), c.expected)

@@ -120,15 +120,17 @@ TEST_F(WorkstationTest, TappingAStationSelectsItAndUnselectsTheOthers) {
 
     Tap(line.Body().Node());
     EXPECT_TRUE(line.Body().IsSelected());
-    EXPECT_EQ(line.Body().Node().Find("Floor")->GetComponent<engine::MeshRenderer>()->MaterialName(),
-              "FloorSelected");
+    EXPECT_EQ(
+        line.Body().Node().Find("Floor")->GetComponent<engine::MeshRenderer>()->MaterialName(),
+        "FloorSelected");
     EXPECT_TRUE(line.Body().Node().Find("Zone")->ActiveSelf());
 
     Tap(line.Engine().Node());
     EXPECT_TRUE(line.Engine().IsSelected());
     EXPECT_FALSE(line.Body().IsSelected()) << "the factory unselects the others";
-    EXPECT_EQ(line.Body().Node().Find("Floor")->GetComponent<engine::MeshRenderer>()->MaterialName(),
-              "Floor");
+    EXPECT_EQ(
+        line.Body().Node().Find("Floor")->GetComponent<engine::MeshRenderer>()->MaterialName(),
+        "Floor");
     EXPECT_FALSE(line.Body().Node().Find("Zone")->ActiveSelf());
     EXPECT_EQ(raised, (std::vector<Workstation*>{&line.Body(), &line.Engine()}));
 }
