@@ -47,7 +47,8 @@ TEST_F(CarPartButtonTest, AnAllowedTapSinksTheButtonColoursItAndStartsTheArm) {
     if (!StartProduction()) {
         GTEST_SKIP() << "GameManager does not switch its gameplay state yet";
     }
-    ASSERT_TRUE(FramesUntil([&] { return line.factory->IsCarWaitingAt(game::AssemblyLineStage::Body); }));
+    ASSERT_TRUE(
+        FramesUntil([&] { return line.factory->IsCarWaitingAt(game::AssemblyLineStage::Body); }));
     CarPartButton& button = *line.buttons[0][1];
     Tap(button.Node());
     EXPECT_EQ(clicks, (std::vector<std::string>{"Body Stand 1"}));
@@ -72,7 +73,8 @@ TEST_F(CarPartButtonTest, TapsCountOnlyWhileTheCarWaitsAtTheStationAndTheLineIsI
     Tap(line.buttons[1][0]->Node());
     EXPECT_TRUE(clicks.empty()) << "the chassis is still on its way";
 
-    ASSERT_TRUE(FramesUntil([&] { return line.factory->IsCarWaitingAt(game::AssemblyLineStage::Body); }));
+    ASSERT_TRUE(
+        FramesUntil([&] { return line.factory->IsCarWaitingAt(game::AssemblyLineStage::Body); }));
     Tap(line.buttons[1][0]->Node());
     EXPECT_TRUE(clicks.empty()) << "the wheels station has no car yet";
     Tap(line.buttons[0][0]->Node());
@@ -92,7 +94,8 @@ TEST_F(CarPartButtonTest, TapsCountOnlyWhileTheCarWaitsAtTheStationAndTheLineIsI
     Tap(line.buttons[1][0]->Node());
     EXPECT_EQ(clicks.size(), 1u) << "the car is riding";
 
-    ASSERT_TRUE(FramesUntil([&] { return line.factory->IsCarWaitingAt(game::AssemblyLineStage::Wheels); }));
+    ASSERT_TRUE(
+        FramesUntil([&] { return line.factory->IsCarWaitingAt(game::AssemblyLineStage::Wheels); }));
     game::GameManager::Instance()->SetGameplayState(game::GameplayState::Home, nullptr);
     Tap(line.buttons[1][0]->Node());
     EXPECT_EQ(clicks.size(), 1u) << "not while at home";

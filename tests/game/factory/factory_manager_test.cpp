@@ -31,7 +31,7 @@ TEST_F(FactoryManagerTest, StationLevelsComeFromTheRecordInLineOrder) {
         std::vector<int32_t> levels;
     };
     const Case cases[] = {
-        {std::nullopt, {1, 1, 1}},           // a new player
+        {std::nullopt, {1, 1, 1}},  // a new player
         {std::vector<int32_t>{}, {1, 1, 1}},
         {std::vector<int32_t>{2, 5, 1}, {2, 5, 1}},
         {std::vector<int32_t>{4}, {4, 1, 1}},  // a shorter record: the rest start at 1
@@ -184,12 +184,10 @@ TEST_F(FactoryManagerTest, AWholeProductionFromChassisToTheCarsLeavingForTheTruc
                 departures[i] = FrameCount() - engineFinished;
             }
         }
-        if (!carZeroAtLoading &&
-            gameManager->GameplayState() == game::GameplayState::LoadingCars) {
+        if (!carZeroAtLoading && gameManager->GameplayState() == game::GameplayState::LoadingCars) {
             carZeroAtLoading = carZero->Node().Position();
         }
-        if (departures.size() == 3 && departures[2] > 0 &&
-            carZero->Node().Position().z > 4.99f) {
+        if (departures.size() == 3 && departures[2] > 0 && carZero->Node().Position().z > 4.99f) {
             wasTransportingAfterArrival = line.factory->IsTransporting();
         }
     }

@@ -100,8 +100,8 @@ TEST_F(RoboticArmTest, TheOverrideSetIsLookedUpByBodyAndStage) {
     byStage[game::AssemblyLineStage::Body] = byBody;
     game::GameManager* gameManager = game::GameManager::Instance();
     factory_fixture::SetField(*gameManager, "_overrideAnimators", byStage);
-    if (gameManager->GetAnimationOverrideSet(game::BodyType::Hypercar,
-                                             game::AssemblyLineStage::Body)
+    if (gameManager
+            ->GetAnimationOverrideSet(game::BodyType::Hypercar, game::AssemblyLineStage::Body)
             .empty()) {
         GTEST_SKIP() << "GameManager does not look override sets up yet";
     }
