@@ -13,7 +13,8 @@ constexpr int64_t BEYOND_32_BITS = (int64_t{1} << 33) + 7;
 
 struct Listened {
     explicit Listened(game::Currency& account) {
-        account.OnCurrencyAmountChanged.Subscribe([this](int64_t amount) { events.push_back(amount); });
+        account.OnCurrencyAmountChanged.Subscribe(
+            [this](int64_t amount) { events.push_back(amount); });
     }
     std::vector<int64_t> events;
 };

@@ -17,7 +17,9 @@ protected:
     }
     ~FacebookManagerTest() override { engine::Screen::Reset(); }
 
-    int Activations() { return static_cast<engine::LocalSocialSdk&>(engine.Social()).ActivationCount(); }
+    int Activations() {
+        return static_cast<engine::LocalSocialSdk&>(engine.Social()).ActivationCount();
+    }
 
     engine::Engine engine;
     engine::SceneNode* node = nullptr;

@@ -175,8 +175,7 @@ public:
         return node.AddComponent<engine::Button>();
     }
     engine::TextLabel& MakeLabel(engine::SceneNode& parent, std::string name) {
-        return Rect(parent, std::move(name), {0, 0}, {300, 60})
-            .AddComponent<engine::TextLabel>();
+        return Rect(parent, std::move(name), {0, 0}, {300, 60}).AddComponent<engine::TextLabel>();
     }
 
     // A finger taps `at` (pixels) through the engine's input: the press reaches the UI in the

@@ -69,7 +69,8 @@ TEST_F(GameManagerTest, EachStateMakesExactlyItsOwnCameraLive) {
         EXPECT_TRUE(cameras[static_cast<size_t>(state)]->IsLive()) << static_cast<int>(state);
     }
     manager.SetGameplayState(static_cast<GameplayState>(7), nullptr);
-    EXPECT_EQ(Priorities(), (std::vector<int>{10, 0, 0, 0, 0})) << "an unknown state changes nothing";
+    EXPECT_EQ(Priorities(), (std::vector<int>{10, 0, 0, 0, 0}))
+        << "an unknown state changes nothing";
 }
 
 TEST_F(GameManagerTest, AssemblingRetargetsTheLineCameraAndKeepsItsAuthoredOffsets) {
@@ -110,8 +111,7 @@ TEST_F(GameManagerTest, CarsPerLevelGrowByTwoUpToSeven) {
     const std::pair<int, int> cases[] = {{1, 3}, {2, 5}, {3, 7}, {4, 7}, {50, 7}};
     for (const auto& [level, cars] : cases) {
         Relaunch();
-        Store().SetString(game::GameManager::SAVE_KEY,
-                          game::SaveData(level, 0, {}, true).ToJson());
+        Store().SetString(game::GameManager::SAVE_KEY, game::SaveData(level, 0, {}, true).ToJson());
         EXPECT_EQ(Launch().CalculateCarsCount(), cars) << "level " << level;
     }
 }
@@ -138,7 +138,8 @@ TEST_F(GameManagerTest, EachLevelReplacesTheRouteWithItsTemplateInTurn) {
 TEST_F(GameManagerTest, WithoutLevelTemplatesItReportsAndNeverStarts) {
     Store().SetString(game::GameManager::SAVE_KEY, game::SaveData(1, 0, {}, true).ToJson());
     game::GameManager& manager = Launch(0);
-    EXPECT_EQ(logLines, (std::vector<std::string>{std::string(game::GameManager::NO_LEVELS_ERROR)}));
+    EXPECT_EQ(logLines,
+              (std::vector<std::string>{std::string(game::GameManager::NO_LEVELS_ERROR)}));
     EXPECT_FALSE(manager.CanStartGame());
     manager.InitDelivery();
     EXPECT_FALSE(manager.CurrentRoute());
@@ -207,7 +208,8 @@ protected:
         swipeHint->SetActive(false);
         SetField(signPosts, "_animatedSingPosUI", engine::Ref<engine::SceneNode>(swipeHint));
         auto& tutorial = tutorialNode.AddComponent<game::TutorialManager>();
-        SetField(tutorial, "_signPostsController", engine::Ref<game::SignPostsController>(signPosts));
+        SetField(tutorial, "_signPostsController",
+                 engine::Ref<game::SignPostsController>(signPosts));
         tutorialNode.SetActive(true);
         button = &MakeButton(Canvas(), "StartDelivery", {400, 200});
         game::GameManager& manager = AddGameManager([&](game::GameManager& m) {
@@ -257,14 +259,16 @@ TEST_F(GameManagerTest, GatesFollowTheStateOnceTheTutorialIsDone) {
 TEST_F(GameManagerTest, OverrideSetsAreFoundByStageThenByBody) {
     game::CarOverrideAnimatorControllers sets;
     sets[game::AssemblyLineStage::Body][game::BodyType::Saucy] = "animations/arm_saucy.json";
-    game::GameManager& manager = AddGameManager(
-        [&](game::GameManager& m) { SetField(m, "_overrideAnimators", sets); });
+    game::GameManager& manager =
+        AddGameManager([&](game::GameManager& m) { SetField(m, "_overrideAnimators", sets); });
     EXPECT_EQ(manager.GetAnimationOverrideSet(game::BodyType::Saucy, game::AssemblyLineStage::Body),
               "animations/arm_saucy.json");
-    EXPECT_EQ(manager.GetAnimationOverrideSet(game::BodyType::Hypercar, game::AssemblyLineStage::Body),
-              "");
     EXPECT_EQ(
-        manager.GetAnimationOverrideSet(game::BodyType::Saucy, game::AssemblyLineStage::Wheels), "");
+        manager.GetAnimationOverrideSet(game::BodyType::Hypercar, game::AssemblyLineStage::Body),
+        "");
+    EXPECT_EQ(
+        manager.GetAnimationOverrideSet(game::BodyType::Saucy, game::AssemblyLineStage::Wheels),
+        "");
 }
 
 // --- player data ---
@@ -341,8 +345,7 @@ TEST_F(GameManagerTest, AnUnusableRecordIsKeptAsideAndTheDefaultsFillWhatIsMissi
         {"level below 1", game::SaveData(0, BEYOND_32_BITS, {}, true).ToJson(), 1, BEYOND_32_BITS,
          true},
         {"too few station levels", game::SaveData(5, 70, {2}, true).ToJson(), 5, 70, true},
-        {"a station below level 1", game::SaveData(5, 70, {2, 0, 1}, true).ToJson(), 5, 70,
-         true},
+        {"a station below level 1", game::SaveData(5, 70, {2, 0, 1}, true).ToJson(), 5, 70, true},
     };
     for (const Case& c : cases) {
         Relaunch();

@@ -10,9 +10,8 @@ constexpr int64_t BEYOND_32_BITS = (int64_t{1} << 40) + 3;
 
 TEST(SaveDataTest, WritesTheFourMembersInOrderUnderTheirNames) {
     const game::SaveData data(3, 1250, {2, 1, 1}, true);
-    EXPECT_EQ(data.ToJson(),
-              R"({"currentLevel":3,"moneyAmount":1250,"workstationLevels":[2,1,1],)"
-              R"("hasFinishedTutorial":true})");
+    EXPECT_EQ(data.ToJson(), R"({"currentLevel":3,"moneyAmount":1250,"workstationLevels":[2,1,1],)"
+                             R"("hasFinishedTutorial":true})");
     EXPECT_EQ(game::SaveData().ToJson(),
               R"({"currentLevel":0,"moneyAmount":0,"workstationLevels":[],)"
               R"("hasFinishedTutorial":false})");
