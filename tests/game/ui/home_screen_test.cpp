@@ -21,7 +21,8 @@ protected:
         return "-$" + std::to_string(station.GetUpgradeCost());
     }
     int64_t StoredMoney() {
-        return nlohmann::json::parse(*Store().GetString(game::GameManager::SAVE_KEY))["moneyAmount"];
+        return nlohmann::json::parse(
+            *Store().GetString(game::GameManager::SAVE_KEY))["moneyAmount"];
     }
 };
 
@@ -54,7 +55,8 @@ TEST_F(HomeScreenTest, TheButtonTurnsAffordableAsSoonAsTheMoneyArrives) {
 
     const int64_t money = manager.Money()->CurrencyAmount();
     TapOn(*upgrade);
-    EXPECT_EQ(manager.Money()->CurrencyAmount(), money) << "a tap on the locked button buys nothing";
+    EXPECT_EQ(manager.Money()->CurrencyAmount(), money)
+        << "a tap on the locked button buys nothing";
     EXPECT_EQ(body.CurrentLevel(), 1);
 
     manager.AddMoney(1);

@@ -66,8 +66,9 @@ public:
             target.SetPosition({static_cast<float>(step), 2, 0});
             stepTargets.push_back(&target);
             const bool onScreen = step % 2 == 1;
-            steps[step] = game::TutorialStepData{onScreen, engine::Ref<engine::SceneNode>(target),
-                                                 onScreen ? engine::Vec3(2.0f) : engine::Vec3(0.0f)};
+            steps[step] =
+                game::TutorialStepData{onScreen, engine::Ref<engine::SceneNode>(target),
+                                       onScreen ? engine::Vec3(2.0f) : engine::Vec3(0.0f)};
         }
         tutorial = &node.AddComponent<game::TutorialManager>();
         SetField(*tutorial, "_tutorialData", steps);
