@@ -72,8 +72,8 @@ TEST_F(DeliveryTruckTest, SteersTowardsTheSideOfItsTargetInProportion) {
 }
 
 TEST_F(DeliveryTruckTest, WaypointsCloserThanTheThresholdArePassedOnePerFrame) {
-    game::DeliveryRoute& route = MakeRoute({{0, 0, 0}, {2, 0, 0}, {4, 0, 0}, {6, 0, 0}, {300, 0, 0}},
-                                           3.0f);
+    game::DeliveryRoute& route =
+        MakeRoute({{0, 0, 0}, {2, 0, 0}, {4, 0, 0}, {6, 0, 0}, {300, 0, 0}}, 3.0f);
     DeliveryTruck& truck = MakeTruck();
     truck.Init(route);
     truck.StartDrive();
@@ -164,8 +164,8 @@ TEST_F(DeliveryTruckTest, PhysicsModeDrivesAStraightRouteToItsFinishAndBrakes) {
                                  "_rearRightWheel"};
     const char* modelFields[] = {"_frontLeftTransform", "_frontRightTransform",
                                  "_rearLeftTransform", "_rearRightTransfrom"};
-    const Vec3 mounts[] = {{-0.9f, -0.1f, 1.4f}, {0.9f, -0.1f, 1.4f}, {-0.9f, -0.1f, -1.4f},
-                           {0.9f, -0.1f, -1.4f}};
+    const Vec3 mounts[] = {
+        {-0.9f, -0.1f, 1.4f}, {0.9f, -0.1f, 1.4f}, {-0.9f, -0.1f, -1.4f}, {0.9f, -0.1f, -1.4f}};
     std::vector<engine::WheelCollider*> wheels;
     std::vector<engine::SceneNode*> models;
     for (int i = 0; i < 4; ++i) {
@@ -378,8 +378,8 @@ TEST(TruckPricesTest, IncomeAndCheckpointGainsOfALoad) {
         size_t cars;
         int64_t income;
     };
-    for (const Income& c : {Income{1000, 3, 3000}, Income{750, 3, 2250}, Income{-150, 3, 0},
-                            Income{1000, 0, 0}}) {
+    for (const Income& c :
+         {Income{1000, 3, 3000}, Income{750, 3, 2250}, Income{-150, 3, 0}, Income{1000, 0, 0}}) {
         SCOPED_TRACE(c.carPrice);
         EXPECT_EQ(DeliveryTruck::LoadIncome(c.carPrice, c.cars), c.income);
     }
@@ -412,7 +412,8 @@ TEST_F(TruckLoadTest, TheSaleLiftsTheCarsOffOneByOne) {
     truck.Init(route);
     std::vector<engine::Ref<game::Car>> cars;
     for (int i = 0; i < 3; ++i) {
-        game::Car& car = MakeCar("Car" + std::to_string(i), carSpots[static_cast<size_t>(i)]->Position());
+        game::Car& car =
+            MakeCar("Car" + std::to_string(i), carSpots[static_cast<size_t>(i)]->Position());
         truck.LoadProducedCar(car, i);
         cars.emplace_back(car);
     }
@@ -426,7 +427,8 @@ TEST_F(TruckLoadTest, TheSaleLiftsTheCarsOffOneByOne) {
     while (Now() - finish < 6.0) {
         Frames(1);
         for (size_t i = 0; i < 3; ++i) {
-            if (landed[i] < 0.0 && cars[i] && glm::distance(cars[i]->Node().Position(), landing) < 0.05f) {
+            if (landed[i] < 0.0 && cars[i] &&
+                glm::distance(cars[i]->Node().Position(), landing) < 0.05f) {
                 landed[i] = Now() - finish;
                 EXPECT_NEAR(cars[i]->Node().LocalScale().x, 0.6f, 1e-4f);
             }
