@@ -47,7 +47,8 @@ protected:
 };
 
 TEST_F(PooledEffectsTest, BurstsStandWhereTheyAreShownAndGoBackWhenTheyStop) {
-    auto& bills = Template<game::DollarbillsEffect>("Bills").GetPooledInstance<game::DollarbillsEffect>();
+    auto& bills =
+        Template<game::DollarbillsEffect>("Bills").GetPooledInstance<game::DollarbillsEffect>();
     auto& smoke = Template<game::SmokeExplosion>("Smoke").GetPooledInstance<game::SmokeExplosion>();
     bills.Show({2, 0, 5});
     smoke.Show({2, 0, 5});
