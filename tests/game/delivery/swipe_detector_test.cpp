@@ -6,6 +6,7 @@
 
 #include "engine/input/scripted_finger.h"
 #include "engine/math/rotation.h"
+#include "tests/fixtures/allocation_counter.h"
 #include "tests/game/delivery/delivery_fixture.h"
 
 namespace {
@@ -143,6 +144,23 @@ TEST_F(SwipeDetectorTest, TouchesDoNothingWhileTheTruckDoesNotDrive) {
     Frames(finger, 30);
     EXPECT_EQ(detector.Horizontal(), 0.0f);
     EXPECT_EQ(truck.CurrentPathOffset(), 0.0f);
+}
+
+TEST_F(SwipeDetectorTest, SteeringADrivingTruckAllocatesNothingOnceUnderWay) {
+    fixtures::SetField(truck, "_speed", 35.0f);
+    fixtures::SetField(route, "_smoothPath", true);
+    ScriptedFinger finger;
+    finger.Press({500, 500}).MoveTo({900, 500}, 1.0f).MoveTo({100, 500}, 1.0f).Release().Wait(1.0f);
+    truck.Init(route);
+    truck.StartDrive();
+    Frames(finger, 10);
+    const fixtures::AllocationCounter counter;
+    while (!finger.IsFinished()) {
+        Frame(finger);
+    }
+    Frames(finger, 30);
+    EXPECT_EQ(counter.Allocations(), 0u);
+    EXPECT_TRUE(truck.IsDriving());
 }
 
 }  // namespace
