@@ -25,6 +25,8 @@ protected:
     }
     // Starts a production; false (and the test skipped) when the game flow cannot assemble yet.
     bool StartProduction() {
+        game::GameManager::Instance();
+        Frames(1);  // the game manager's first frame puts the game at home, as at start-up
         line.factory->StartNewProduction();
         return game::GameManager::Instance()->GameplayState() == game::GameplayState::Assembling;
     }

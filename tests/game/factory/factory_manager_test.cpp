@@ -117,6 +117,7 @@ TEST_F(FactoryManagerTest, ALevelProducesThreeFiveOrSevenCars) {
 TEST_F(FactoryManagerTest, AWholeProductionFromChassisToTheCarsLeavingForTheTruck) {
     MakeCamera();
     game::GameManager* gameManager = game::GameManager::Instance();
+    Frames(1);  // the game manager's first frame puts the game at home, as at start-up
     line.factory->StartNewProduction();
     if (gameManager->GameplayState() != game::GameplayState::Assembling) {
         GTEST_SKIP() << "GameManager does not switch its gameplay state yet";
