@@ -44,6 +44,8 @@ namespace engine {
 
 class AnimationClip;
 class AnimatorController;
+class FieldReader;
+struct ControllerDef;
 
 class AnimationLibrary {
 public:
@@ -71,6 +73,12 @@ private:
     const File* GetFile(std::string_view path, std::string& error);
     bool CheckPath(std::string_view path, std::string& normalised, std::string& error) const;
     std::unique_ptr<File> Load(const std::string& path, std::string& error);
+    // Null after recording a fault in `reader`: a state's clip of another file that is missing.
+    std::shared_ptr<AnimatorController> BuildController(const std::string& path,
+                                                        const ControllerDef& def, const File& file,
+                                                        FieldReader& reader);
+    std::shared_ptr<const AnimationClip> ClipOfState(const std::string& name, const File& file,
+                                                     std::string& error);
 
     std::filesystem::path _root;
     std::map<std::string, std::unique_ptr<File>, std::less<>> _files;

@@ -49,6 +49,10 @@ public:
                     Visit(element);
                 }
             }
+        } else if constexpr (IsOptional<T>::value) {
+            if (value.has_value()) {
+                Visit(*value);
+            }
         } else if constexpr (HasFields<T>) {
             value.VisitFields(*this);
         }
