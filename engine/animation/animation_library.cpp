@@ -27,7 +27,7 @@ struct AnimationLibrary::File {
 
 namespace {
 
-// The paths of the values a built controller can still fail on.
+// Where a state names its clip: the one value a controller can still fail on as it is built.
 std::string StateClipPath(size_t state) {
     std::string at = "/controller/states";
     FieldReader::AppendIndex(at, state);

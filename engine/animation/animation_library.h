@@ -29,8 +29,12 @@
 //                          "exitTime": 0.9,                           clip lengths; optional
 //                          "duration": 0.25,                          crossfade seconds
 //                          "canTransitionToSelf": false}]}            for "any" transitions
-// Keys other than these are errors, so that a misspelt key does not pass silently. A fault is
-// reported as "<file>: <JSON pointer>: <what is wrong>", and the whole file is refused.
+// Keys other than these are errors, so that a misspelt key does not pass silently. The field
+// reader (field_reader.h) reads the file as it reads every authored file: numbers must fit the
+// type they are kept in (times, lengths, speeds, thresholds and "float" in a float; "int" and an
+// int parameter's "default" in a 32-bit integer), and a property, interpolation, parameter type
+// or mode may also be given by its index in the lists above. A fault is reported as
+// "<file>: <JSON pointer>: <what is wrong>", and the whole file is refused.
 #pragma once
 
 #include <filesystem>

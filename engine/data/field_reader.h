@@ -58,7 +58,6 @@ public:
     // What messages call the keys of an object: "field" (the default, as in a component's
     // "fields"), or the word a file format's own documentation uses ("unknown key \"x\"").
     void SetKeyWord(std::string word) { _keyWord = std::move(word); }
-    const std::string& KeyWord() const { return _keyWord; }
     // The first fault, "<file>: <path>: <fault>", or empty.
     const std::string& Error() const { return _error; }
     const std::string& File() const { return _file; }
