@@ -113,10 +113,8 @@ bool AnimationFileCheck::CheckTrack(const TrackDef& track, const std::string& at
 
 bool AnimationFileCheck::CheckKey(const KeyDef& key, AnimationProperty property,
                                   const std::string& at) {
-    const std::string timeAt = Key(at, "time");
     const std::string valueAt = Key(at, "value");
-    if (!Present(key.time.has_value(), timeAt) || !NotNegative(*key.time, "time", timeAt) ||
-        !Present(key.value.has_value(), valueAt)) {
+    if (!CheckTime(key.time, Key(at, "time")) || !Present(key.value.has_value(), valueAt)) {
         return false;
     }
     const bool rotation = property == AnimationProperty::Rotation;
@@ -126,11 +124,9 @@ bool AnimationFileCheck::CheckKey(const KeyDef& key, AnimationProperty property,
                                          (rotation ? " (a quaternion [x, y, z, w])" : "") +
                                          ", found " + std::to_string(key.value->size()));
     }
-    if (rotation) {
-        const std::vector<float>& q = *key.value;
-        if (glm::length(Vec4(q[0], q[1], q[2], q[3])) < 1e-6f) {
-            return _reader.Fail(valueAt, "a zero quaternion");
-        }
+    const std::vector<float>& q = *key.value;
+    if (rotation && glm::length(Vec4(q[0], q[1], q[2], q[3])) < 1e-6f) {
+        return _reader.Fail(valueAt, "a zero quaternion");
     }
     return true;
 }
@@ -139,8 +135,7 @@ bool AnimationFileCheck::CheckEvent(const EventDef& event, std::optional<float> 
                                     const std::string& at) {
     const std::string timeAt = Key(at, "time");
     const std::string operationAt = Key(at, "operation");
-    if (!Present(event.time.has_value(), timeAt) || !NotNegative(*event.time, "time", timeAt) ||
-        !Present(event.operation.has_value(), operationAt)) {
+    if (!CheckTime(event.time, timeAt) || !Present(event.operation.has_value(), operationAt)) {
         return false;
     }
     if (event.operation->empty()) {
@@ -272,6 +267,10 @@ bool AnimationFileCheck::CheckStateName(const std::optional<std::string>& name,
     }
     return (anyAllowed && *name == "any") || FindByHash(controller.states, *name) != nullptr ||
            _reader.Fail(at, "no state named \"" + *name + "\"");
+}
+
+bool AnimationFileCheck::CheckTime(const std::optional<float>& time, const std::string& at) {
+    return Present(time.has_value(), at) && NotNegative(*time, "time", at);
 }
 
 bool AnimationFileCheck::NotNegative(float value, const char* what, const std::string& at) {

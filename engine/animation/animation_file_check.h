@@ -47,6 +47,8 @@ private:
     // A required state name (or "any" where `anyAllowed`) that names a state of `controller`.
     bool CheckStateName(const std::optional<std::string>& name, const ControllerDef& controller,
                         bool anyAllowed, const std::string& at);
+    // A required time in a clip, not before its start.
+    bool CheckTime(const std::optional<float>& time, const std::string& at);
     // `what` ("time", "speed", ...) at `at` is not below zero.
     bool NotNegative(float value, const char* what, const std::string& at);
 

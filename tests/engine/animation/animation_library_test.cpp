@@ -68,6 +68,15 @@ protected:
         arm.SetActive(true);
         return animator;
     }
+
+    // The error of the controller of animations/bad.json holding `text`, read afresh.
+    std::string ControllerError(const std::string& text) {
+        animators.Library().Clear();
+        WriteAsset("animations/bad.json", text);
+        std::string error;
+        EXPECT_EQ(animators.Library().GetController("animations/bad.json", error), nullptr);
+        return error;
+    }
 };
 
 TEST_F(AnimationLibraryTest, AuthoredControllerDrivesTheAnimator) {
@@ -272,11 +281,7 @@ TEST_F(AnimationLibraryTest, FaultsNameTheFileTheJsonPathAndTheFault) {
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.what);
-        animators.Library().Clear();
-        WriteAsset("animations/bad.json", c.text);
-        std::string error;
-        EXPECT_EQ(animators.Library().GetController("animations/bad.json", error), nullptr);
-        EXPECT_EQ(error, "animations/bad.json: " + c.expected);
+        EXPECT_EQ(ControllerError(c.text), "animations/bad.json: " + c.expected);
     }
 }
 
