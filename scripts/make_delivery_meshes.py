@@ -367,6 +367,8 @@ def load_level(number):
         "smooth": fields.get("_smoothPath", False),
         "smoothing": fields.get("_smoothingLevel", 1),
         "traffic": positions("_trafficCarsMainRoad"),
+        "number": number,
+        "offset": fields.get("_maxRouteOffset", 0.0),
         "crossroad": fields.get("_hasCrossroad", False),
         "right": positions("_crossroadPathRight"),
         "left": positions("_crossroadPathLeft"),
@@ -377,15 +379,64 @@ def flat(p):
     return (p[0], 0.0, p[2])
 
 
-def road_line(level):
-    """The road's centre line: the drivable line, smoothed further for the eye (the truck cuts
-    corners by its waypoint threshold), from the factory's end to beyond the last waypoint."""
+def truck_tuning():
+    path = os.path.join(ROOT, "templates", "delivery_truck.json")
+    with open(path, encoding="utf-8") as source:
+        root = json.load(source)["object"]
+    fields = next(c["fields"] for c in root["components"] if c["type"] == "DeliveryTruck")
+    return fields.get("_steerPower", 1.0), fields.get("_speed", 35.0)
+
+
+def drive(route, offset=0.0, frame=1.0 / 60.0):
+    """The line the truck drives along `route` in simple mode with a steady lateral offset:
+    forward at its speed, turning towards the current waypoint (shifted along z) by its steer
+    power, the waypoint reached within 10 units. Ends past the finish."""
+    steer_power, speed = truck_tuning()
+    x, z = route[0][0], route[0][2]
+    yaw = 90.0
+    index = 0
+    line = [(x, 0.0, z)]
+    while x < 745.0 and len(line) < 100000:
+        r = math.radians(yaw)
+        x += math.sin(r) * speed * frame
+        z += math.cos(r) * speed * frame
+        tx, tz = route[index][0], route[index][2] + offset
+        if math.hypot(tx - x, tz - z) < 10.0:
+            index = (index + 1) % len(route)
+            tx, tz = route[index][0], route[index][2] + offset
+        dx, dz = tx - x, tz - z
+        local_x = dx * math.cos(r) - dz * math.sin(r)
+        angle = local_x / (math.hypot(dx, dz) or 1.0) * 30.0
+        yaw += steer_power * angle * frame
+        line.append((x, 0.0, z))
+    return line
+
+
+def main_route(level):
     route = [flat(p) for p in level["route"]]
-    passes = level["smoothing"] + 2 if level["smooth"] else 3
-    line = chaikin(route, passes)
-    start = (10.0, 0.0, line[0][2])
-    end = (830.0, 0.0, line[-1][2])
-    return [start] + line + [end]
+    return chaikin(route, level["smoothing"]) if level["smooth"] else route
+
+
+def road_line(level):
+    """The road's centre line: the line the truck drives with no offset, from the factory's end
+    to beyond the last waypoint."""
+    line = drive(main_route(level))
+    thinned = [line[0]]
+    for p in line[1:]:
+        if math.dist(p, thinned[-1]) >= 4.0:
+            thinned.append(p)
+    return [(10.0, 0.0, thinned[0][2])] + thinned + [(830.0, 0.0, thinned[-1][2])]
+
+
+def check_band(level, line):
+    """The truck at either edge of its band stays on the road."""
+    route = main_route(level)
+    offset = level["offset"]
+    for side in (-1, 1):
+        worst = max(distance_to_line(p, line) for p in drive(route, side * offset)[::10])
+        if worst > ROAD_HALF_WIDTH - 1.3:
+            print("warning: level %s: the truck at offset %+.1f leaves the road by %.1f"
+                  % (level["number"], side * offset, worst - (ROAD_HALF_WIDTH - 1.3)))
 
 
 def resample(line, step):
@@ -425,7 +476,7 @@ def strip(line_frames, inner, outer, height, skip=lambda p: False, sides=False):
         a1 = add(add(p1, scale(n1, inner)), (0, height, 0))
         b1 = add(add(p1, scale(n1, outer)), (0, height, 0))
         # Facing up whichever side of the line the band lies on.
-        quad = [a0, a1, b1, b0] if outer > inner else [a0, b0, b1, a1]
+        quad = [a0, b0, b1, a1] if outer > inner else [a0, a1, b1, b0]
         mesh.face(quad)
         if sides:
             for e0, e1 in ((a0, a1), (b1, b0)) if outer > inner else ((b0, b1), (a1, a0)):
@@ -448,10 +499,9 @@ def dashes(line_frames, offset, width, dash, gap, height, skip=lambda p: False):
                 b = add(a, scale(d0, run))
                 if not skip(a):
                     w = scale(n0, width / 2)
-                    mesh.face([add(add(a, w), (0, height, 0)), add(add(a, scale(w, -1)),
-                                                                   (0, height, 0)),
-                               add(add(b, scale(w, -1)), (0, height, 0)),
-                               add(add(b, w), (0, height, 0))])
+                    up = (0, height, 0)
+                    mesh.face([add(add(a, w), up), add(add(b, w), up),
+                               add(add(b, scale(w, -1)), up), add(add(a, scale(w, -1)), up)])
                 s += run
             else:
                 s += dash + gap - phase
@@ -697,6 +747,7 @@ def write_levels():
             continue
         level = load_level(number)
         line = road_line(level)
+        check_band(level, line)
         streets = side_streets(level, line)
         write_road(number, level, line, streets)
         write_scenery(number, level, line, streets)
