@@ -44,8 +44,8 @@
 #include "game/ui/delivery_truck_ui.h"
 #include "game/util/dollarbills_effect.h"
 #include "game/util/emoji_effect.h"
-#include "game/util/smoke_explosion.h"
 #include "game/util/serialized_dictionary.h"
+#include "game/util/smoke_explosion.h"
 
 namespace {
 
@@ -490,14 +490,13 @@ TEST_P(CitizenTemplateTest, AnimatorAnswersEveryTriggerFromAnyStateAndWalks) {
         for (const engine::AnimatorTransition& transition : controller->Transitions()) {
             for (const engine::AnimatorCondition& condition : transition.conditions) {
                 answered |= transition.from == engine::ANY_STATE &&
-                            condition.parameter == parameter &&
-                            transition.canTransitionToSelf;
+                            condition.parameter == parameter && transition.canTransitionToSelf;
             }
         }
         EXPECT_TRUE(answered) << trigger << " needs a transition from any state";
     }
-    const int walking = controller->FindParameter(
-        engine::Animator::StringToHash(game::Citizen::IS_WALKING_PARAM));
+    const int walking =
+        controller->FindParameter(engine::Animator::StringToHash(game::Citizen::IS_WALKING_PARAM));
     ASSERT_GE(walking, 0);
     EXPECT_EQ(controller->Parameters()[walking].type, engine::AnimatorParameterType::Bool);
     const engine::AnimatorState& idle = controller->States()[controller->DefaultState()];
