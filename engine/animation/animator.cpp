@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/animation/animation_clip.h"
 #include "engine/animation/animator_controller.h"
@@ -23,6 +24,16 @@ bool warnedNoSystem = false;
 
 Quat ToQuat(Vec4 v) {
     return glm::normalize(Quat(v.w, v.x, v.y, v.z));
+}
+
+// True the first time `what` is reported in `reported`, so that a fault met every frame is
+// logged once.
+bool FirstReport(std::vector<std::string>& reported, std::string_view what) {
+    if (std::find(reported.begin(), reported.end(), what) != reported.end()) {
+        return false;
+    }
+    reported.emplace_back(what);
+    return true;
 }
 
 }  // namespace
@@ -246,6 +257,71 @@ int Animator::GetInteger(int id) const {
     return index >= 0 ? static_cast<int>(_values[index]) : 0;
 }
 
+// --- parameters by name ---
+
+std::optional<int> Animator::IdOfName(std::string_view name, const char* call) const {
+    const int id = StringToHash(name);
+    if (_controller && _controller->FindParameter(id) >= 0) {
+        return id;
+    }
+    if (FirstReport(_unknownNamesReported, name)) {
+        Log::Warning(Describe() + ": " + call + ": " +
+                     (_controller ? "controller '" + _controller->Name() + "'"
+                                  : std::string("no controller")) +
+                     " has no parameter '" + std::string(name) + "'; ignored");
+    }
+    return std::nullopt;
+}
+
+void Animator::SetTrigger(std::string_view name) {
+    if (const auto id = IdOfName(name, "SetTrigger")) {
+        SetTrigger(*id);
+    }
+}
+
+void Animator::ResetTrigger(std::string_view name) {
+    if (const auto id = IdOfName(name, "ResetTrigger")) {
+        ResetTrigger(*id);
+    }
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+    if (const auto id = IdOfName(name, "SetBool")) {
+        SetBool(*id, value);
+    }
+}
+
+bool Animator::GetBool(std::string_view name) const {
+    const auto id = IdOfName(name, "GetBool");
+    return id && GetBool(*id);
+}
+
+void Animator::SetFloat(std::string_view name, float value) {
+    if (const auto id = IdOfName(name, "SetFloat")) {
+        SetFloat(*id, value);
+    }
+}
+
+float Animator::GetFloat(std::string_view name) const {
+    const auto id = IdOfName(name, "GetFloat");
+    return id ? GetFloat(*id) : 0.0f;
+}
+
+void Animator::SetInteger(std::string_view name, int value) {
+    if (const auto id = IdOfName(name, "SetInteger")) {
+        SetInteger(*id, value);
+    }
+}
+
+int Animator::GetInteger(std::string_view name) const {
+    const auto id = IdOfName(name, "GetInteger");
+    return id ? GetInteger(*id) : 0;
+}
+
+bool Animator::HasParameter(std::string_view name) const {
+    return _controller && _controller->FindParameter(StringToHash(name)) >= 0;
+}
+
 // --- playing ---
 
 void Animator::Play(std::string_view stateName, float normalizedTime) {
@@ -459,12 +535,9 @@ void Animator::StartTransition(int index) {
 }
 
 void Animator::ReportUnhandled(std::string_view operation) {
-    for (const std::string& reported : _unhandledReported) {
-        if (reported == operation) {
-            return;
-        }
+    if (!FirstReport(_unhandledReported, operation)) {
+        return;
     }
-    _unhandledReported.emplace_back(operation);
     Log::Warning(Describe() + ": no component of the node handles the animation event '" +
                  std::string(operation) + "'");
 }

@@ -10,8 +10,14 @@
 // controller given in code (SetController) takes the place of the file. A missing or broken
 // file is logged with its path and fault, and the animator then does nothing.
 //
-// Parameters are addressed by id: StringToHash(name), computed once by the caller. Values set
-// before the controller is in place (before Awake) are dropped: the controller's defaults apply.
+// Parameters are addressed by name, or by id: StringToHash(name), for callers that compute it
+// once. Values set before the controller is in place (before Awake) are dropped: the
+// controller's defaults apply. A name the controller does not have is logged once per animator
+// and name (with the controller's name) and ignored.
+//
+// Waiting for a clip to end: CurrentStateInfo() names the playing state and its normalized time,
+// e.g. WaitUntil{[&] { auto s = animator.CurrentStateInfo(); return !s.IsName("Lift") ||
+// s.normalizedTime >= 1.0f; }}.
 // The state, parameters and time survive disabling and enabling the animator.
 //
 // Crossfades blend local transforms linearly (positions and scales lerp, rotations slerp) from
@@ -25,6 +31,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,6 +97,18 @@ public:
     void SetInteger(int id, int value);
     int GetInteger(int id) const;
 
+    // --- parameters by name ---
+    void SetTrigger(std::string_view name);
+    void ResetTrigger(std::string_view name);
+    void SetBool(std::string_view name, bool value);
+    bool GetBool(std::string_view name) const;
+    void SetFloat(std::string_view name, float value);
+    float GetFloat(std::string_view name) const;
+    void SetInteger(std::string_view name, int value);
+    int GetInteger(std::string_view name) const;
+    // Whether the controller has a parameter of that name (of any type); nothing is logged.
+    bool HasParameter(std::string_view name) const;
+
     // --- playing ---
     // Switches at once to the state (cutting any crossfade), at `normalizedTime` clip lengths.
     // Its pose shows from the next AnimatorSystem::Update; events from that time on fire.
@@ -137,6 +156,9 @@ private:
     float NormalizedTime(const Playback& playback) const;
     // The parameter with `id` of `type`, or -1 (logged).
     int Parameter(int id, int typeMask, const char* call) const;
+    // The id of a parameter name; none when the controller has no such parameter (logged once
+    // per name).
+    std::optional<int> IdOfName(std::string_view name, const char* call) const;
     void PlayIndex(int state, float normalizedTime);
 
     // --- frame steps, called by AnimatorSystem::Update ---
@@ -169,6 +191,7 @@ private:
     bool _woke = false;
     bool _warnedTargets = false;
     std::vector<std::string> _unhandledReported;
+    mutable std::vector<std::string> _unknownNamesReported;
     AnimatorSystem* _system = nullptr;
     int _systemIndex = -1;
 };

@@ -6,10 +6,16 @@
 // A callback may destroy the object that holds the event (a button's click handler destroying
 // the button at once): the raise then stops without touching the event again.
 //
-// A subscription may name an owner object: once the owner is destroyed the callback is dropped
-// without being called, so no callback runs on a destroyed object even if its owner forgot to
-// unsubscribe. Copying an event yields an event with no subscribers: a duplicated object does
-// not inherit the listeners of the original.
+// Every subscription made while the engine runs a component's code belongs to that component by
+// default (engine/core/work_owner.h): `Subscribe(callback)` takes the current work owner, if there
+// is one. Once the owner is destroyed the callback is dropped without being called, so no callback
+// runs on a destroyed object even if its owner forgot to unsubscribe. `Subscribe(owner, callback)`
+// names the owner; `SubscribeUnowned` makes a subscription that outlives whoever made it. A
+// callback runs with its owner as the current work owner, so the work it starts belongs to the
+// subscriber, not to whoever raised the event.
+//
+// Copying an event yields an event with no subscribers: a duplicated object does not inherit the
+// listeners of the original.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +25,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/work_owner.h"
 
 namespace engine {
 
@@ -34,11 +41,20 @@ public:
     Event& operator=(const Event&) { return *this; }
     ~Event() { *_alive = false; }
 
-    SubscriptionId Subscribe(Callback callback) { return Add(std::move(callback), {}, false); }
+    // Owned by the current work owner when there is one, otherwise unowned.
+    SubscriptionId Subscribe(Callback callback) {
+        const ObjectId owner = WorkOwner::Current();
+        return Add(std::move(callback), owner, owner.index != 0);
+    }
 
     // The callback is dropped once `owner` is destroyed.
     SubscriptionId Subscribe(const Object& owner, Callback callback) {
         return Add(std::move(callback), owner.Id(), true);
+    }
+
+    // Stays until unsubscribed or the event goes, whoever made it and whenever.
+    SubscriptionId SubscribeUnowned(Callback callback) {
+        return Add(std::move(callback), {}, false);
     }
 
     void Unsubscribe(SubscriptionId id) {
@@ -71,6 +87,8 @@ public:
             if (IsLive(_entries[i])) {
                 // Copy: the callback may unsubscribe itself and the list may grow.
                 Callback callback = _entries[i].callback;
+                const WorkOwner::Scope scope(_entries[i].owned ? _entries[i].owner
+                                                               : WorkOwner::Current());
                 callback(args...);
                 if (!*alive) {
                     return;
@@ -81,6 +99,10 @@ public:
             Compact();
         }
     }
+
+    // Expires (or reads false) once this event is destroyed, so that a subscriber that may outlive
+    // the event can tell whether it may still unsubscribe.
+    std::weak_ptr<const bool> Lifetime() const { return _alive; }
 
     void Clear() {
         for (Entry& entry : _entries) {

@@ -1,5 +1,7 @@
 #include "engine/core/object.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace engine {
@@ -74,6 +76,13 @@ Object* Object::Resolve(ObjectId id) {
 
 uint32_t Object::LiveObjectCount() {
     return Table().live;
+}
+
+void AbortOnEmptyRef(std::string_view typeName) {
+    std::fprintf(stderr, "Ref<%.*s> dereferenced while empty\n", static_cast<int>(typeName.size()),
+                 typeName.data());
+    std::fflush(stderr);
+    std::abort();
 }
 
 }  // namespace engine

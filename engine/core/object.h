@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <type_traits>
 
 namespace engine {
@@ -38,8 +39,14 @@ private:
     ObjectId _id;
 };
 
+// Stops the program: writes "Ref<typeName> dereferenced while empty" to stderr, then aborts.
+[[noreturn]] void AbortOnEmptyRef(std::string_view typeName);
+
 // A checked reference: empty when default-made, when made from null, and once its target has
 // been destroyed. Copying is free; the target's lifetime is not extended.
+//
+// `Get()` is the nullable access. `->` and `*` expect a live target: on an empty reference they
+// stop the program with a message naming the type, so a missed check fails loudly where it is.
 template <class T>
 class Ref {
 public:
@@ -51,8 +58,8 @@ public:
     requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     T* Get() const { return static_cast<T*>(Object::Resolve(_id)); }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    T* operator->() const { return Live(); }
+    T& operator*() const { return *Live(); }
     explicit operator bool() const { return Get() != nullptr; }
     bool IsAlive() const { return Get() != nullptr; }
     void Reset() { _id = {}; }
@@ -62,6 +69,25 @@ public:
     friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
 
 private:
+    T* Live() const {
+        T* target = Get();
+        if (target == nullptr) [[unlikely]] {
+            AbortEmpty();
+        }
+        return target;
+    }
+
+    // The type's name is read from this function's own signature, so only a failure pays for it.
+    [[noreturn]] static void AbortEmpty() {
+        std::string_view signature = __PRETTY_FUNCTION__;
+        const size_t start = signature.find("T = ");
+        if (start != std::string_view::npos) {
+            signature.remove_prefix(start + 4);
+            signature = signature.substr(0, signature.find_first_of(";]"));
+        }
+        AbortOnEmptyRef(signature);
+    }
+
     ObjectId _id;
 };
 

@@ -1,6 +1,8 @@
 #include "engine/scene/component.h"
 
 #include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/core/work_owner.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
@@ -44,10 +46,16 @@ RoutineHandle Component::StartRoutine(Routine routine) {
 }
 
 void Component::StopRoutine(RoutineHandle& handle) {
-    if (Scene* scene = GetScene()) {
+    Scene* scene = GetScene();
+    if (scene != nullptr && handle.Owner() == Id()) {
         scene->Routines().Stop(handle);
     }
     handle.Clear();
+}
+
+bool Component::IsRunning(const RoutineHandle& handle) const {
+    const Scene* scene = GetScene();
+    return scene != nullptr && scene->Routines().IsRunning(handle);
 }
 
 void Component::StopAllRoutines() {
@@ -56,9 +64,58 @@ void Component::StopAllRoutines() {
     }
 }
 
+const Time& Component::GetTime() const {
+    static const Time STILL;
+    const Scene* scene = GetScene();
+    return scene != nullptr ? scene->GetTime() : STILL;
+}
+
+float Component::DeltaTime() const {
+    return GetTime().DeltaTime();
+}
+
+float Component::UnscaledDeltaTime() const {
+    return GetTime().UnscaledDeltaTime();
+}
+
+void Component::Destroy(SceneNode& node) const {
+    if (Scene* scene = node.GetScene()) {
+        scene->Destroy(node);
+    } else {
+        Log::Warning("Component::Destroy: the node is in no scene; it is left alone");
+    }
+}
+
+void Component::Destroy(Component& component) const {
+    if (Scene* scene = component.GetScene()) {
+        scene->Destroy(component);
+    } else {
+        Log::Warning("Component::Destroy: the component is in no scene; it is left alone");
+    }
+}
+
+Ref<SceneNode> Component::Instantiate(const SceneNode& source, SceneNode* parent) const {
+    Scene* scene = SceneForCopies();
+    return scene != nullptr ? Ref<SceneNode>(scene->Instantiate(source, parent)) : nullptr;
+}
+
+Component* Component::InstantiateComponent(const Component& source, SceneNode* parent) const {
+    Scene* scene = SceneForCopies();
+    return scene != nullptr ? &scene->Instantiate(source, parent) : nullptr;
+}
+
+Scene* Component::SceneForCopies() const {
+    Scene* scene = GetScene();
+    if (scene == nullptr) {
+        Log::Error("Component::Instantiate: the component is in no scene; nothing is copied");
+    }
+    return scene;
+}
+
 void Component::RunAwake() {
     _awake = true;
     _node->GetScene()->Register(*this);
+    const WorkOwner::Scope scope(*this);
     Awake();
 }
 
@@ -67,6 +124,7 @@ void Component::RunEnable() {
         return;
     }
     _enableCalled = true;
+    const WorkOwner::Scope scope(*this);
     OnEnable();
 }
 
@@ -76,6 +134,7 @@ void Component::RunDisable() {
     }
     _enableCalled = false;
     StopAllRoutines();
+    const WorkOwner::Scope scope(*this);
     OnDisable();
 }
 
@@ -87,6 +146,7 @@ void Component::RunDestroy() {
     _destroying = true;
     StopAllRoutines();
     if (_awake) {
+        const WorkOwner::Scope scope(*this);
         OnDestroy();
     }
     if (Scene* scene = GetScene()) {

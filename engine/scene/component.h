@@ -16,8 +16,15 @@
 //   OnDestroy  once, when the node or the component is destroyed (at the end of the frame for
 //              Destroy, at once for DestroyImmediate), only if Awake ran.
 // A component copied from a template or a live object starts its lifecycle afresh.
+//
+// Each of these calls runs with the component as the current work owner
+// (engine/core/work_owner.h), and so do its resumed routines: the subscriptions, routines and other
+// work it starts belong to it by default and go when it is destroyed, without callbacks. A copy
+// never shares running work with its original: routine handles (and anything kept in an
+// Unshared<T>) start empty in the copy.
 #pragma once
 
+#include <concepts>
 #include <string_view>
 
 #include "engine/core/object.h"
@@ -27,6 +34,7 @@ namespace engine {
 
 class SceneNode;
 class Scene;
+class Time;
 struct ComponentType;
 
 class Component : public Object {
@@ -45,13 +53,43 @@ public:
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const;
 
-    // Runs `routine` at once up to its first wait, then each frame as its waits end. The routine
-    // stops when this component is disabled, deactivated or destroyed. A routine started on an
-    // inactive component does not run and yields an empty handle.
+    // Runs `routine` at once up to its first wait, then each frame as its waits end (see
+    // routine.h). The routine belongs to this component and stops when it is disabled,
+    // deactivated or destroyed. A routine started on an inactive component does not run and
+    // yields an empty handle.
     RoutineHandle StartRoutine(Routine routine);
-    // Stops a routine started on any component; stopping an ended or empty one does nothing.
+    // Stops a routine of this component and clears the handle. A handle to another component's
+    // routine is only cleared: its routine runs on. Stopping an ended or empty one does nothing.
     void StopRoutine(RoutineHandle& handle);
+    // Whether the routine `handle` names still runs: false once it ended or was stopped, and for
+    // empty handles.
+    bool IsRunning(const RoutineHandle& handle) const;
     void StopAllRoutines();
+
+    // --- shortcuts to the scene, for what every component does ---
+    // The scene's clock; outside a scene (a template) a clock standing at zero.
+    const Time& GetTime() const;
+    // This frame's seconds, scaled by the time scale and unscaled (see engine/core/time.h).
+    float DeltaTime() const;
+    float UnscaledDeltaTime() const;
+    // Destroys at the end of the frame (Scene::Destroy) in the scene the target lives in; a
+    // target in no scene is left alone with a warning.
+    void Destroy(SceneNode& node) const;
+    void Destroy(Component& component) const;
+    // Copies `source` (a template or a live node) into this component's scene, as
+    // Scene::Instantiate: without a parent at the source's world placement, with one under it at
+    // the source's local placement. Empty (with an error) when this component is in no scene.
+    Ref<SceneNode> Instantiate(const SceneNode& source, SceneNode* parent = nullptr) const;
+    // As above, returning the copy of the component `source`.
+    template <class T>
+    requires std::derived_from<T, Component> Ref<T> Instantiate(const T& source,
+                                                                SceneNode* parent = nullptr)
+    const;
+    // Components of this component's node, and of its subtree (SceneNode::GetComponentInChildren).
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
 
 protected:
     virtual void Awake() {}
@@ -66,6 +104,10 @@ protected:
 private:
     friend class SceneNode;
     friend class Scene;
+
+    Component* InstantiateComponent(const Component& source, SceneNode* parent) const;
+    // This component's scene; null, with an error, when there is none.
+    Scene* SceneForCopies() const;
 
     void RunAwake();
     void RunEnable();
@@ -85,3 +127,5 @@ private:
 };
 
 }  // namespace engine
+
+#include "engine/scene/component_inl.h"

@@ -49,8 +49,21 @@ public:
                     Visit(element);
                 }
             }
+        } else if constexpr (IsOptional<T>::value) {
+            if (value.has_value()) {
+                Visit(*value);
+            }
         } else if constexpr (HasFields<T>) {
+            // A record that keeps a table beside its authored lists (a serialized dictionary)
+            // is mirrored into its lists first and rebuilt from them after, so the copy's table
+            // names the copied objects too and keeps what was changed at run time.
+            if constexpr (HasBeforeSerialize<T>) {
+                value.OnBeforeSerialize();
+            }
             value.VisitFields(*this);
+            if constexpr (HasAfterDeserialize<T>) {
+                value.OnAfterDeserialize();
+            }
         }
     }
 

@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/core/time.h"
+#include "engine/core/work_owner.h"
 #include "engine/scene/component_type.h"
 
 namespace engine {
@@ -267,6 +268,7 @@ void Scene::RunFixedUpdate() {
     for (size_t i = 0; i < count; ++i) {
         Component* component = _components[i];
         if (component != nullptr && component->_started && component->IsActiveAndEnabled()) {
+            const WorkOwner::Scope scope(*component);
             component->FixedUpdate();
         }
     }
@@ -286,6 +288,7 @@ void Scene::RunStart() {
             continue;
         }
         component->_started = true;
+        const WorkOwner::Scope scope(*component);
         component->Start();
     }
     _pendingStart = std::move(waiting);
@@ -296,6 +299,7 @@ void Scene::RunUpdate() {
     for (size_t i = 0; i < count; ++i) {
         Component* component = _components[i];
         if (component != nullptr && component->_started && component->IsActiveAndEnabled()) {
+            const WorkOwner::Scope scope(*component);
             component->Update();
         }
     }
@@ -306,6 +310,7 @@ void Scene::RunLateUpdate() {
     for (size_t i = 0; i < count; ++i) {
         Component* component = _components[i];
         if (component != nullptr && component->_started && component->IsActiveAndEnabled()) {
+            const WorkOwner::Scope scope(*component);
             component->LateUpdate();
         }
     }

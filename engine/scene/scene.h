@@ -30,6 +30,7 @@ public:
     void SetIdentity(std::string name, int buildIndex);
     const Time& GetTime() const { return _time; }
     RoutineScheduler& Routines() { return _routines; }
+    const RoutineScheduler& Routines() const { return _routines; }
 
     // --- structure ---
     SceneNode& CreateNode(std::string name = {}, SceneNode* parent = nullptr);

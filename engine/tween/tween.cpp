@@ -74,6 +74,13 @@ Tween& Tween::SetLink(const Object& owner) {
     return *this;
 }
 
+Tween& Tween::SetUnowned() {
+    if (TweenRecord* record = Live()) {
+        record->link = {};
+    }
+    return *this;
+}
+
 Tween& Tween::SetId(std::string id) {
     if (Live() != nullptr) {
         TweenSystem::Current()->Extras(_index).id = std::move(id);
@@ -200,6 +207,11 @@ bool Tween::IsPlaying() const {
         record = &system->Record(record->parent);
     }
     return record->playing && !record->completed;
+}
+
+bool Tween::IsComplete() const {
+    TweenSystem* system = TweenSystem::Current();
+    return system != nullptr && system->HasCompleted(*this);
 }
 
 float Tween::Elapsed() const {

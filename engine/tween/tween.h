@@ -20,12 +20,15 @@
 // A callback may kill its own tween or others, make new tweens and destroy nodes. It must not
 // replace the callback that is running.
 //
-// Lifetime: a tween whose target node or link owner has been destroyed is killed at its next
-// update WITHOUT running any callback (the target is checked through its ObjectId every frame).
+// Lifetime: a tween whose target node or owner has been destroyed is killed at its next update
+// WITHOUT running any callback (the target is checked through its ObjectId every frame). A tween
+// is owned by the work owner current when it is made (see SetLink, SetUnowned and
+// engine/core/work_owner.h); every callback runs as that owner's work.
 //
 // Tweens placed in a sequence belong to it: the sequence advances them, control calls (Play,
 // Pause, Restart, Complete, Kill) on their own handles are ignored with a warning, and their own
-// real-time flag and link are not used (link the sequence). A placed tween whose node dies is
+// real-time flag and owner are not used (the sequence's are: callbacks of placed tweens run as
+// the outermost sequence's owner's work). A placed tween whose node dies is
 // skipped silently while the rest of the sequence plays on.
 #pragma once
 
@@ -59,8 +62,13 @@ public:
     Tween& SetLoops(int count, LoopType type = LoopType::Restart);
     // Advance on unscaled time (keeps running while the game's time scale is 0).
     Tween& SetUpdateRealtime(bool realtime = true);
-    // Kill the tween, without callbacks, once `owner` has been destroyed.
+    // The owner whose destruction kills the tween without callbacks, and whose work its
+    // callbacks run as. A tween starts owned by WorkOwner::Current() when it is made (the
+    // component the engine is calling then); SetLink names another owner.
     Tween& SetLink(const Object& owner);
+    // No owner: the tween outlives the component that started it, and its callbacks run as no
+    // one's work.
+    Tween& SetUnowned();
     // A name for Tweens::PlayById / PauseById / RestartById / KillById.
     Tween& SetId(std::string id);
     // Remove the tween when it completes (default). Without it a completed tween stays, paused
@@ -94,9 +102,15 @@ public:
     void Complete();
 
     // --- state ---
-    // False once killed, or completed and removed.
+    // False once killed, completed and removed, or left without its owner; a handle whose slot
+    // has been reused by another tween stays false.
     bool IsActive() const;
     bool IsPlaying() const;
+    // True once the tween has played through its last loop: while it is kept paused at its end
+    // (no auto-kill) and after it has gone by completing (also Complete() and Kill(true)), until
+    // a Restart. False for a tween killed (or dropped with its owner or node) before its end.
+    // After 64 further tweens have used its slot the answer is forgotten and reads false.
+    bool IsComplete() const;
     // Seconds played after the delay, all loops included.
     float Elapsed() const;
     // One loop, in seconds (a speed-based tween knows it only once it has started: 0 before).

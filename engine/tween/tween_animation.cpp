@@ -16,41 +16,43 @@ void TweenAnimation::Awake() {
 }
 
 void TweenAnimation::Start() {
-    if (_autoPlay && !_tween.tween.IsActive()) {
-        _tween.tween = MakeTween();
+    if (_autoPlay && !_tween->IsActive()) {
+        _tween = MakeTween();
     }
 }
 
 void TweenAnimation::OnDestroy() {
-    Kill();
+    // Its owner is going: the tween goes at once, without callbacks.
     if (TweenSystem* system = TweenSystem::Current()) {
+        system->Drop(_tween);
         system->UnregisterAnimation(*this);
     }
+    _tween = Tween{};
 }
 
 void TweenAnimation::Play() {
-    if (_tween.tween.IsActive()) {
-        _tween.tween.Play();
+    if (_tween->IsActive()) {
+        _tween->Play();
     } else {
-        _tween.tween = MakeTween();
+        _tween = MakeTween();
     }
 }
 
 void TweenAnimation::Pause() {
-    _tween.tween.Pause();
+    _tween->Pause();
 }
 
 void TweenAnimation::Restart() {
-    if (_tween.tween.IsActive()) {
-        _tween.tween.Restart();
+    if (_tween->IsActive()) {
+        _tween->Restart();
     } else {
-        _tween.tween = MakeTween();
+        _tween = MakeTween();
     }
 }
 
 void TweenAnimation::Kill() {
-    _tween.tween.Kill();
-    _tween.tween = {};
+    _tween->Kill();
+    _tween = Tween{};
 }
 
 std::string TweenAnimation::Describe() const {

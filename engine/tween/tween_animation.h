@@ -1,8 +1,9 @@
 // A tween authored on a scene node: what to animate, to which value, how long and how. The
 // component makes its tween lazily, when it starts (autoPlay) or on the first Play, reading the
-// node's start value then; it kills the tween when it is destroyed, and the tween is linked to
-// the component, so it never outlives it. Tweens::PlayById / PauseById / RestartById address every
-// TweenAnimation with a given id (in the tween system that was current when it woke).
+// node's start value then. The tween is owned by the component: it dies with it, without
+// callbacks, and its callbacks run as the component's work. Tweens::PlayById / PauseById /
+// RestartById address every TweenAnimation with a given id (in the tween system that was current
+// when it woke).
 //
 // Targets: the node in `target`, or the component's own node when `target` is empty. End values:
 // `endValue` (world or local position, Euler angles in degrees, scale per axis) or `endFloat`
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/unshared.h"
 #include "engine/data/field_traits.h"
 #include "engine/math/types.h"
 #include "engine/scene/component.h"
@@ -54,7 +56,7 @@ public:
     static constexpr std::string_view TYPE_NAME = "TweenAnimation";
 
     TweenAnimation() = default;
-    // The default copy: the tween handle's own copy is empty (see TweenSlot).
+    // The default copy: the copy's tween handle is empty (Unshared).
     TweenAnimation(const TweenAnimation&) = default;
 
     template <class V>
@@ -89,7 +91,7 @@ public:
     void Restart();
     void Kill();
     // The current tween (inactive before the first play and after it has gone).
-    Tween GetTween() const { return _tween.tween; }
+    Tween GetTween() const { return _tween.Get(); }
 
     const std::string& AnimationId() const { return _id; }
 
@@ -128,15 +130,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    // A tween handle that a copy does not inherit: a copied component must not drive (or kill)
-    // the original's tween.
-    struct TweenSlot {
-        TweenSlot() = default;
-        TweenSlot(const TweenSlot&) {}
-        TweenSlot& operator=(const TweenSlot&) { return *this; }
-        Tween tween;
-    };
-
     Tween MakeTween();
     std::string Describe() const;
 
@@ -161,7 +154,8 @@ private:
     int _pathResolution = 10;
     bool _orientToPath = false;
     float _lookAhead = 0.01f;
-    TweenSlot _tween;
+    // A copied component must not drive (or kill) the original's tween.
+    Unshared<Tween> _tween;
 };
 
 }  // namespace engine

@@ -79,7 +79,7 @@ struct alignas(64) TweenRecord {
     Vec3 to{0.0f};
     Quat fromRotation = QUAT_IDENTITY;
     Quat toRotation = QUAT_IDENTITY;
-    ObjectId link;  // the owner whose death kills the tween
+    ObjectId link;  // the owner: its death kills the tween, callbacks run as its work
 };
 
 static_assert(sizeof(TweenRecord) == 128, "two cache lines per tween record");
@@ -160,6 +160,9 @@ struct alignas(64) TweenExtras {
     std::function<void()> onComplete;
     std::function<void()> onKill;
     std::function<void(int)> onWaypoint;
+    // How the slot's last tweens ended, newest in bit 0: 1 when it had played through its last
+    // loop (Tween::IsComplete of a handle whose tween has gone).
+    uint64_t completedHistory = 0;
     // Made on first use and kept with the slot, so that a reused slot keeps its capacity.
     std::unique_ptr<TweenPathData> path;
     std::unique_ptr<SequenceData> sequence;

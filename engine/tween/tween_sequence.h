@@ -56,6 +56,10 @@ public:
         Tween::SetLink(owner);
         return *this;
     }
+    TweenSequence& SetUnowned() {
+        Tween::SetUnowned();
+        return *this;
+    }
     TweenSequence& SetId(std::string id) {
         Tween::SetId(std::move(id));
         return *this;

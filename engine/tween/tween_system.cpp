@@ -7,12 +7,9 @@
 #include <string>
 #include <type_traits>
 
-#include <glm/ext/quaternion_exponential.hpp>
-
 #include "engine/core/log.h"
-#include "engine/math/rotation.h"
-#include "engine/scene/scene_node.h"
 #include "engine/tween/tween_animation.h"
+#include "engine/tween/tween_behaviour.h"
 #include "engine/tween/tween_record.h"
 
 namespace engine {
@@ -29,51 +26,11 @@ constexpr uint32_t PAGE_MASK = PAGE_SIZE - 1;
 // Frame times are summed in float steps: a tween whose end is this close counts as ended, so
 // that N frames of 1/N second end a one-second tween on the N-th frame.
 constexpr double TIME_EPSILON = 1e-5;
+// How many earlier tweens of a slot IsComplete can still answer for.
+constexpr uint32_t COMPLETION_MEMORY = 64;
 
-// from -> to at eased progress e: exact at both ends and, for e within [0, 1], never outside the
-// two values (rounding must not overshoot the end of a linear move).
-float Mix(float from, float to, float e) {
-    if (e == 1.0f) {
-        return to;
-    }
-    const float value = from + (to - from) * e;
-    if (e > 0.0f && e < 1.0f) {
-        return std::clamp(value, std::min(from, to), std::max(from, to));
-    }
-    return value;
-}
-
-Vec3 Mix(Vec3 from, Vec3 to, float e) {
-    return {Mix(from.x, to.x, e), Mix(from.y, to.y, e), Mix(from.z, to.z, e)};
-}
-
-double Mix(double from, double to, float e) {
-    if (e == 1.0f) {
-        return to;
-    }
-    const double value = from + (to - from) * static_cast<double>(e);
-    if (e > 0.0f && e < 1.0f) {
-        return std::clamp(value, std::min(from, to), std::max(from, to));
-    }
-    return value;
-}
-
-bool IsWorldRotation(TweenKind kind) {
-    return kind == TweenKind::Rotate || kind == TweenKind::RotateEuler ||
-           kind == TweenKind::RotateAdd;
-}
-
-// The start and end of a value tween from the value found when it starts and the value given.
-template <class T>
-void SetupEnds(bool isFrom, bool relative, T current, T given, T& from, T& to) {
-    const T other = relative ? current + given : given;
-    if (isFrom) {
-        from = other;
-        to = current;
-    } else {
-        from = current;
-        to = other;
-    }
+bool IsGone(ObjectId id) {
+    return id.index != 0 && Object::Resolve(id) == nullptr;
 }
 
 }  // namespace
@@ -111,7 +68,11 @@ TweenExtras& TweenSystem::Extras(uint32_t index) {
     return _pages[index >> PAGE_SHIFT]->extras[index & PAGE_MASK];
 }
 
-TweenRecord* TweenSystem::Find(const Tween& tween) {
+TweenContext TweenSystem::Context(uint32_t index) {
+    return {*this, index, Record(index), Extras(index)};
+}
+
+TweenRecord* TweenSystem::Named(const Tween& tween) {
     if (tween._index >= _capacity) {
         return nullptr;
     }
@@ -119,8 +80,53 @@ TweenRecord* TweenSystem::Find(const Tween& tween) {
     return record.alive && record.generation == tween._generation ? &record : nullptr;
 }
 
+TweenRecord* TweenSystem::Find(const Tween& tween) {
+    TweenRecord* record = Named(tween);
+    // A tween whose owner is gone does no more work: it only waits for the next Update to go.
+    return record != nullptr && !IsGone(OwnerOf(tween._index)) ? record : nullptr;
+}
+
 Tween TweenSystem::HandleOf(uint32_t index) {
     return Tween(index, Record(index).generation);
+}
+
+bool TweenSystem::HasCompleted(const Tween& tween) {
+    if (tween._index >= _capacity) {
+        return false;
+    }
+    const TweenRecord& record = Record(tween._index);
+    if (record.generation == tween._generation) {
+        return record.completed;  // still here, or going at the end of this Update
+    }
+    // Released since: the slot remembers how its last tweens ended. A handle of another system
+    // lands far outside that memory.
+    const uint32_t age = record.generation - 1 - tween._generation;
+    return age < COMPLETION_MEMORY && ((Extras(tween._index).completedHistory >> age) & 1u) != 0;
+}
+
+uint32_t TweenSystem::TopOf(uint32_t index) {
+    while (Record(index).parent != NO_TWEEN) {
+        index = Record(index).parent;
+    }
+    return index;
+}
+
+ObjectId TweenSystem::OwnerOf(uint32_t index) {
+    return Record(TopOf(index)).link;
+}
+
+bool TweenSystem::OwnerAlive(uint32_t index, ObjectId& owner) {
+    const uint32_t top = TopOf(index);
+    owner = Record(top).link;
+    if (IsGone(owner)) {
+        MarkDead(top, false);
+        return false;
+    }
+    return true;
+}
+
+bool TweenSystem::IsAlive(uint32_t index) {
+    return Record(index).alive;
 }
 
 void TweenSystem::Reserve(size_t count) {
@@ -156,6 +162,8 @@ uint32_t TweenSystem::Create(TweenKind kind, float duration) {
     record.alive = true;
     record.playing = true;
     record.ease = _defaultEase;
+    // Work started on behalf of a component dies with it.
+    record.link = WorkOwner::Current();
     if (!(duration >= 0.0f)) {
         Log::Warning("Tweens: a tween was given a negative duration (" + std::to_string(duration) +
                      " s); it runs for 0 s");
@@ -171,6 +179,7 @@ void TweenSystem::Release(uint32_t index) {
     TweenRecord& record = Record(index);
     TweenExtras& extras = Extras(index);
     record.alive = false;
+    extras.completedHistory = (extras.completedHistory << 1) | (record.completed ? 1u : 0u);
     ++record.generation;
     extras.id.clear();
     extras.onStart = nullptr;
@@ -196,15 +205,7 @@ void TweenSystem::MarkDead(uint32_t index, bool runKillCallback) {
     record.alive = false;
     record.playing = false;
     _pendingRelease.push_back(index);
-    if (record.kind == TweenKind::Sequence) {
-        if (const auto& sequence = Extras(index).sequence) {
-            for (const SequenceItem& item : sequence->items) {
-                if (item.child != NO_TWEEN) {
-                    MarkDead(item.child, false);
-                }
-            }
-        }
-    }
+    TweenBehaviour::Of(record.kind).Kill(Context(index));
     if (record.parent != NO_TWEEN) {
         return;
     }
@@ -213,9 +214,22 @@ void TweenSystem::MarkDead(uint32_t index, bool runKillCallback) {
     if (runKillCallback) {
         // The slot stays untouched until Collect, so the callback may run in place.
         if (auto& onKill = Extras(index).onKill) {
-            onKill();
+            RunCallback(index, onKill);
         }
     }
+}
+
+void TweenSystem::Drop(const Tween& tween) {
+    TweenRecord* record = Named(tween);
+    if (record != nullptr && record->parent == NO_TWEEN) {
+        MarkDead(tween._index, false);
+    }
+}
+
+void TweenSystem::LeaveTopLevel() {
+    // Collect takes it out of the list of top-level tweens.
+    --_liveCount;
+    _needsCompaction = true;
 }
 
 void TweenSystem::Collect() {
@@ -249,12 +263,12 @@ void TweenSystem::Update(float deltaTime, float unscaledDeltaTime) {
         if (!record.alive || record.parent != NO_TWEEN) {
             continue;
         }
-        if (record.link.index != 0 && Object::Resolve(record.link) == nullptr) {
+        if (IsGone(record.link)) {
             MarkDead(index, false);
             continue;
         }
         if (!record.playing) {
-            if (record.target.index != 0 && Object::Resolve(record.target) == nullptr) {
+            if (IsGone(record.target)) {
                 MarkDead(index, false);
             }
             continue;
@@ -268,7 +282,7 @@ void TweenSystem::Update(float deltaTime, float unscaledDeltaTime) {
             if (Apply(index, record.loop, position, false)) {
                 record.lastTime = record.elapsed;
                 if (record.hasUpdateCallback) {
-                    Extras(index).onUpdate();
+                    RunCallback(index, Extras(index).onUpdate);
                 }
             }
         } else {
@@ -306,7 +320,10 @@ bool TweenSystem::Goto(uint32_t index, double time, bool silent) {
     if (time < record.delay) {
         if (!record.started) {
             // Still waiting: only notice a dead target.
-            return record.target.index == 0 || TargetNode(index) != nullptr;
+            if (IsGone(record.target)) {
+                return LoseTarget(index);
+            }
+            return true;
         }
         // Rewound to before its start: show the start values.
         time = record.delay;
@@ -348,18 +365,15 @@ bool TweenSystem::Goto(uint32_t index, double time, bool silent) {
             }
         }
         record.loop = loop;
-        StartLoop(index, !forward || silent);
+        TweenBehaviour::Of(record.kind).StartLoop(Context(index), !forward || silent);
     }
     if (!Apply(index, loop, position, silent)) {
         return false;
     }
     record.lastTime = requested;
     if (!silent && record.hasUpdateCallback) {
-        if (auto& onUpdate = Extras(index).onUpdate) {
-            onUpdate();
-            if (!record.alive) {
-                return false;
-            }
+        if (auto& onUpdate = Extras(index).onUpdate; onUpdate && !RunCallback(index, onUpdate)) {
+            return false;
         }
     }
     if (!finished) {
@@ -367,130 +381,27 @@ bool TweenSystem::Goto(uint32_t index, double time, bool silent) {
     } else if (!record.completed) {
         record.completed = true;
         if (!silent) {
-            if (auto& onComplete = Extras(index).onComplete) {
-                onComplete();
-                if (!record.alive) {
-                    return false;
-                }
+            if (auto& onComplete = Extras(index).onComplete;
+                onComplete && !RunCallback(index, onComplete)) {
+                return false;
             }
         }
     }
     return true;
 }
 
-void TweenSystem::StartLoop(uint32_t index, bool rewinding) {
-    TweenRecord& record = Record(index);
-    TweenExtras& extras = Extras(index);
-    if (record.kind == TweenKind::Path && extras.path) {
-        extras.path->reportedPoints = 0;
-    } else if (record.kind == TweenKind::Sequence && extras.sequence && !rewinding &&
-               record.loopType != LoopType::Yoyo) {
-        // A restarting sequence rewinds its children to their start values before playing on.
-        DriveSequence(index, 0.0, true);
-        extras.sequence->lastTimeline = -1.0;
-    }
-}
-
 bool TweenSystem::Begin(uint32_t index) {
     TweenRecord& record = Record(index);
-    TweenExtras& extras = Extras(index);
+    const TweenBehaviour& behaviour = TweenBehaviour::Of(record.kind);
     record.started = true;
     if (!record.easeSet) {
-        record.ease = record.kind == TweenKind::Sequence ? Ease::Linear : _defaultEase;
+        record.ease = behaviour.DefaultEase(_defaultEase);
     }
     float measure = 0.0f;  // what a speed-based tween covers: units or degrees
-    switch (record.kind) {
-        case TweenKind::Move:
-        case TweenKind::LocalMove:
-        case TweenKind::Scale: {
-            SceneNode* node = TargetNode(index);
-            if (node == nullptr) {
-                return false;
-            }
-            const Vec3 now = record.kind == TweenKind::Move        ? node->Position()
-                             : record.kind == TweenKind::LocalMove ? node->LocalPosition()
-                                                                   : node->LocalScale();
-            SetupEnds(record.isFrom, record.relative, now, record.to, record.from, record.to);
-            measure = glm::length(record.to - record.from);
-            break;
-        }
-        case TweenKind::Rotate:
-        case TweenKind::LocalRotate:
-        case TweenKind::RotateEuler:
-        case TweenKind::LocalRotateEuler:
-        case TweenKind::RotateAdd:
-        case TweenKind::LocalRotateAdd: {
-            SceneNode* node = TargetNode(index);
-            if (node == nullptr) {
-                return false;
-            }
-            const Quat now =
-                IsWorldRotation(record.kind) ? node->Rotation() : node->LocalRotation();
-            if (record.kind == TweenKind::Rotate || record.kind == TweenKind::LocalRotate) {
-                // Relative: the given rotation is applied about the node's own axes.
-                const Quat other = record.relative ? now * record.toRotation : record.toRotation;
-                record.fromRotation = record.isFrom ? other : now;
-                record.toRotation = record.isFrom ? now : other;
-                measure = AngleBetween(record.fromRotation, record.toRotation);
-            } else if (record.kind == TweenKind::RotateEuler ||
-                       record.kind == TweenKind::LocalRotateEuler) {
-                SetupEnds(record.isFrom, record.relative, EulerFromQuat(now), record.to,
-                          record.from, record.to);
-                measure = glm::length(record.to - record.from);
-            } else {
-                // Adding a delta is relative by nature; "from" starts turned by the delta and
-                // turns back.
-                record.fromRotation = record.isFrom ? now * QuatFromEuler(record.to) : now;
-                if (record.isFrom) {
-                    record.to = -record.to;
-                }
-                measure = glm::length(record.to);
-            }
-            break;
-        }
-        case TweenKind::FloatValue: {
-            auto& access = std::get<FloatAccess>(extras.access);
-            const float now = access.get ? access.get() : 0.0f;
-            SetupEnds(record.isFrom, record.relative, now, record.to.x, record.from.x, record.to.x);
-            measure = std::abs(record.to.x - record.from.x);
-            break;
-        }
-        case TweenKind::Vec3Value: {
-            auto& access = std::get<Vec3Access>(extras.access);
-            const Vec3 now = access.get ? access.get() : VEC3_ZERO;
-            SetupEnds(record.isFrom, record.relative, now, record.to, record.from, record.to);
-            measure = glm::length(record.to - record.from);
-            break;
-        }
-        case TweenKind::DoubleValue: {
-            auto& access = std::get<DoubleAccess>(extras.access);
-            const double now = access.get ? access.get() : 0.0;
-            SetupEnds(record.isFrom, record.relative, now, access.to, access.from, access.to);
-            measure = static_cast<float>(std::abs(access.to - access.from));
-            break;
-        }
-        case TweenKind::Path: {
-            SceneNode* node = TargetNode(index);
-            if (node == nullptr) {
-                return false;
-            }
-            TweenPathData& path = *extras.path;
-            const Vec3 start = node->Position();
-            path.path.Build(start, path.waypoints, path.type, path.resolution,
-                            record.relative ? start : VEC3_ZERO);
-            path.reportedPoints = 0;
-            measure = path.path.Length();
-            break;
-        }
-        case TweenKind::Sequence:
-        case TweenKind::Callback:
-            break;
+    if (!behaviour.Begin(Context(index), measure) || !record.alive) {
+        return false;  // lost its target, or a getter killed it
     }
-    if (!record.alive) {
-        return false;  // a getter killed it
-    }
-    if (record.speedBased && record.parent == NO_TWEEN && record.kind != TweenKind::Sequence &&
-        record.kind != TweenKind::Callback) {
+    if (record.speedBased && record.parent == NO_TWEEN && behaviour.SpeedBased()) {
         const float speed = record.duration;
         if (speed > 0.0f) {
             record.duration = measure / speed;
@@ -500,263 +411,27 @@ bool TweenSystem::Begin(uint32_t index) {
             record.duration = 0.0f;
         }
     }
-    if (auto& onStart = extras.onStart) {
-        onStart();
-        if (!record.alive) {
-            return false;
-        }
+    if (auto& onStart = Extras(index).onStart) {
+        return RunCallback(index, onStart);
     }
     return true;
 }
 
-bool TweenSystem::Apply(uint32_t index, int loop, double position, bool silent) {
+// Inlined: it runs for every playing tween every frame.
+[[gnu::always_inline]] inline bool TweenSystem::Apply(uint32_t index, int loop, double position,
+                                                      bool silent) {
     TweenRecord& record = Record(index);
     float ratio = record.duration > 0.0f ? static_cast<float>(position / record.duration) : 1.0f;
-    const bool backward = record.loopType == LoopType::Yoyo && (loop & 1) != 0;
-    if (backward) {
+    TweenProgress progress;
+    progress.backward = record.loopType == LoopType::Yoyo && (loop & 1) != 0;
+    if (progress.backward) {
         ratio = 1.0f - ratio;
     }
-    const float e = Evaluate(record.ease, ratio);
+    progress.eased = Evaluate(record.ease, ratio);
     // Incremental loops move start and end on by a whole loop each time.
-    const float k = record.loopType == LoopType::Incremental ? static_cast<float>(loop) : 0.0f;
-    switch (record.kind) {
-        case TweenKind::Move:
-        case TweenKind::LocalMove:
-        case TweenKind::Scale: {
-            SceneNode* node = TargetNode(index);
-            if (node == nullptr) {
-                return false;
-            }
-            const Vec3 step = (record.to - record.from) * k;
-            const Vec3 value = Mix(record.from + step, record.to + step, e);
-            if (record.kind == TweenKind::Move) {
-                node->SetPosition(value);
-            } else if (record.kind == TweenKind::LocalMove) {
-                node->SetLocalPosition(value);
-            } else {
-                node->SetLocalScale(value);
-            }
-            return true;
-        }
-        case TweenKind::Rotate:
-        case TweenKind::LocalRotate:
-        case TweenKind::RotateEuler:
-        case TweenKind::LocalRotateEuler:
-        case TweenKind::RotateAdd:
-        case TweenKind::LocalRotateAdd: {
-            SceneNode* node = TargetNode(index);
-            if (node == nullptr) {
-                return false;
-            }
-            Quat value;
-            if (record.kind == TweenKind::Rotate || record.kind == TweenKind::LocalRotate) {
-                Quat from = record.fromRotation;
-                Quat to = record.toRotation;
-                if (k > 0.0f) {
-                    Quat step = to * glm::inverse(from);
-                    if (step.w < 0.0f) {
-                        step = -step;  // the short way round
-                    }
-                    from = glm::normalize(glm::pow(step, k)) * from;
-                    to = step * from;
-                }
-                value = e == 1.0f ? to : glm::slerp(from, to, e);
-            } else if (record.kind == TweenKind::RotateEuler ||
-                       record.kind == TweenKind::LocalRotateEuler) {
-                const Vec3 step = (record.to - record.from) * k;
-                value = QuatFromEuler(Mix(record.from + step, record.to + step, e));
-            } else {
-                value = record.fromRotation * QuatFromEuler(record.to * (k + e));
-            }
-            if (IsWorldRotation(record.kind)) {
-                node->SetRotation(value);
-            } else {
-                node->SetLocalRotation(value);
-            }
-            return true;
-        }
-        case TweenKind::FloatValue: {
-            auto& access = std::get<FloatAccess>(Extras(index).access);
-            const float step = (record.to.x - record.from.x) * k;
-            if (access.set) {
-                access.set(Mix(record.from.x + step, record.to.x + step, e));
-            }
-            return record.alive;
-        }
-        case TweenKind::Vec3Value: {
-            auto& access = std::get<Vec3Access>(Extras(index).access);
-            const Vec3 step = (record.to - record.from) * k;
-            if (access.set) {
-                access.set(Mix(record.from + step, record.to + step, e));
-            }
-            return record.alive;
-        }
-        case TweenKind::DoubleValue: {
-            auto& access = std::get<DoubleAccess>(Extras(index).access);
-            const double step = (access.to - access.from) * static_cast<double>(k);
-            if (access.set) {
-                access.set(Mix(access.from + step, access.to + step, e));
-            }
-            return record.alive;
-        }
-        case TweenKind::Path: {
-            SceneNode* node = TargetNode(index);
-            if (node == nullptr) {
-                return false;
-            }
-            return ApplyPath(index, *node, e, k, backward, silent);
-        }
-        case TweenKind::Sequence:
-            return DriveSequence(index, static_cast<double>(e) * record.duration, silent);
-        case TweenKind::Callback:
-            return true;
-    }
-    return true;
-}
-
-bool TweenSystem::ApplyPath(uint32_t index, SceneNode& node, float eased, float loops,
-                            bool backward, bool silent) {
-    TweenRecord& record = Record(index);
-    TweenPathData& data = *Extras(index).path;
-    const TweenPath& path = data.path;
-    const float length = path.Length();
-    const float distance = std::clamp(eased, 0.0f, 1.0f) * length;
-    const Vec3 along = path.PositionAt(distance, &data.cursor);
-    const Vec3 offset = (path.Point(path.PointCount() - 1) - path.Point(0)) * loops;
-    node.SetPosition(along + offset);
-
-    if (data.orient && data.mode == PathMode::Full3D && length > 0.0f) {
-        // Look at the point `ahead` further on in the direction of travel; within `ahead` of the
-        // end, keep the direction the node had when it got there.
-        const float ahead = std::max(data.lookAhead, 1e-4f) * length;
-        Vec3 direction;
-        size_t* cursor = &data.aheadCursor;
-        if (!backward) {
-            direction = distance + ahead <= length
-                            ? path.PositionAt(distance + ahead, cursor) - along
-                            : path.PositionAt(length) - path.PositionAt(length - ahead, cursor);
-        } else {
-            direction = distance - ahead >= 0.0f
-                            ? path.PositionAt(distance - ahead, cursor) - along
-                            : path.PositionAt(0.0f) - path.PositionAt(ahead, cursor);
-        }
-        if (glm::length(direction) > 1e-6f) {
-            node.SetRotation(LookRotation(direction));
-        }
-    }
-
-    auto& onWaypoint = Extras(index).onWaypoint;
-    if (!onWaypoint) {
-        return true;
-    }
-    // Path points passed so far in this loop, counted in the direction of travel.
-    const std::vector<float>& points = path.PointDistances();
-    const int count = static_cast<int>(points.size());
-    int passed = 0;
-    if (!backward) {
-        passed = silent
-                     ? static_cast<int>(std::lower_bound(points.begin(), points.end(), distance) -
-                                        points.begin())
-                     : static_cast<int>(std::upper_bound(points.begin(), points.end(), distance) -
-                                        points.begin());
-    } else {
-        passed = silent ? static_cast<int>(points.end() -
-                                           std::upper_bound(points.begin(), points.end(), distance))
-                        : static_cast<int>(points.end() - std::lower_bound(points.begin(),
-                                                                           points.end(), distance));
-    }
-    if (silent) {
-        // A rewind: points exactly here are reported again when playing on.
-        data.reportedPoints = passed;
-        return true;
-    }
-    while (data.reportedPoints < passed) {
-        const int point = backward ? count - 1 - data.reportedPoints : data.reportedPoints;
-        ++data.reportedPoints;
-        onWaypoint(point);
-        if (!record.alive) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool TweenSystem::DriveSequence(uint32_t index, double timeline, bool silent) {
-    TweenRecord& record = Record(index);
-    SequenceData& data = *Extras(index).sequence;
-    const double previous = data.lastTimeline;
-    const std::vector<SequenceItem>& items = data.items;
-    if (timeline >= previous) {
-        // Forward: earlier items first, so that later ones on the same property win.
-        for (size_t i = 0; i < items.size(); ++i) {
-            const SequenceItem& item = items[i];
-            if (item.child == NO_TWEEN) {
-                // Shifted by the time tolerance, the same way in every frame, so a callback
-                // runs exactly once however the frame times add up.
-                const double at = item.start - TIME_EPSILON;
-                if (!silent && previous < at && at <= timeline) {
-                    data.callbacks[item.callback]();
-                    if (!record.alive) {
-                        return false;
-                    }
-                }
-                continue;
-            }
-            const TweenRecord& child = Record(item.child);
-            if (!child.alive || child.targetLost || timeline < item.start) {
-                continue;
-            }
-            double local = timeline - item.start;
-            if (local >= item.length - TIME_EPSILON) {
-                local = item.length;  // the sequence's float duration may round below it
-            }
-            if (child.started && local == child.lastTime) {
-                continue;  // resting at its end
-            }
-            Goto(item.child, local, silent);
-            if (!record.alive) {
-                return false;
-            }
-        }
-    } else {
-        // Backward: later items first, so that earlier ones win.
-        for (size_t i = items.size(); i-- > 0;) {
-            const SequenceItem& item = items[i];
-            if (item.child == NO_TWEEN) {
-                const double at = item.start + TIME_EPSILON;
-                if (!silent && timeline <= at && at < previous) {
-                    data.callbacks[item.callback]();
-                    if (!record.alive) {
-                        return false;
-                    }
-                }
-                continue;
-            }
-            const TweenRecord& child = Record(item.child);
-            if (!child.alive || child.targetLost || !child.started) {
-                continue;
-            }
-            const double local = std::clamp(timeline - item.start, 0.0, item.length);
-            if (local == child.lastTime) {
-                continue;
-            }
-            Goto(item.child, local, silent);
-            if (!record.alive) {
-                return false;
-            }
-        }
-    }
-    // A rewind to the very start lets callbacks at time 0 run again.
-    data.lastTimeline = silent && timeline <= 0.0 ? -1.0 : timeline;
-    return true;
-}
-
-SceneNode* TweenSystem::TargetNode(uint32_t index) {
-    auto* node = static_cast<SceneNode*>(Object::Resolve(Record(index).target));
-    if (node == nullptr) {
-        LoseTarget(index);
-    }
-    return node;
+    progress.loops = record.loopType == LoopType::Incremental ? static_cast<float>(loop) : 0.0f;
+    progress.silent = silent;
+    return TweenBehaviour::Of(record.kind).Apply({*this, index, record, Extras(index)}, progress);
 }
 
 bool TweenSystem::LoseTarget(uint32_t index) {
@@ -786,13 +461,7 @@ void TweenSystem::RestartTween(uint32_t index) {
         record.busy = false;
     }
     record.lastTime = -1.0;
-    TweenExtras& extras = Extras(index);
-    if (extras.path) {
-        extras.path->reportedPoints = 0;
-    }
-    if (extras.sequence) {
-        extras.sequence->lastTimeline = -1.0;
-    }
+    TweenBehaviour::Of(record.kind).Reset(Extras(index));
 }
 
 void TweenSystem::CompleteTween(uint32_t index) {
@@ -861,101 +530,6 @@ void TweenSystem::KillAll(bool complete) {
     }
 }
 
-// --- sequences ---
-
-TweenRecord* TweenSystem::BuildableSequence(const Tween& sequence, const char* call) {
-    TweenRecord* record = Find(sequence);
-    if (record == nullptr || record->kind != TweenKind::Sequence) {
-        return nullptr;
-    }
-    if (record->started) {
-        Log::Warning(std::string("TweenSequence::") + call +
-                     ": the sequence has already started; nothing is added");
-        return nullptr;
-    }
-    if (record->parent != NO_TWEEN) {
-        // The outer sequence measured its length when it was placed.
-        Log::Warning(std::string("TweenSequence::") + call +
-                     ": the sequence is already placed in another one; nothing is added");
-        return nullptr;
-    }
-    return record;
-}
-
-bool TweenSystem::Place(uint32_t sequence, const Tween& child, double at, const char* call) {
-    TweenRecord* placed = Find(child);
-    if (placed == nullptr) {
-        Log::Warning(std::string("TweenSequence::") + call +
-                     ": the tween is not active (killed or finished); nothing is added");
-        return false;
-    }
-    if (placed->parent != NO_TWEEN) {
-        Log::Warning(std::string("TweenSequence::") + call +
-                     ": the tween is already in a sequence; nothing is added");
-        return false;
-    }
-    for (uint32_t above = sequence; above != NO_TWEEN; above = Record(above).parent) {
-        if (above == child._index) {
-            Log::Warning(std::string("TweenSequence::") + call +
-                         ": a sequence cannot contain itself; nothing is added");
-            return false;
-        }
-    }
-    if (placed->loops < 0) {
-        Log::Warning(std::string("TweenSequence::") + call +
-                     ": endless loops cannot be placed in a sequence; it plays one loop");
-        placed->loops = 1;
-    }
-    if (placed->speedBased && placed->kind != TweenKind::Sequence) {
-        Log::Warning(std::string("TweenSequence::") + call +
-                     ": speed-based timing is ignored in a sequence; its value is a duration");
-        placed->speedBased = false;
-    }
-    // The sequence owns it from now on; whatever it did on its own is forgotten.
-    placed->parent = sequence;
-    placed->playing = true;
-    placed->started = false;
-    placed->completed = false;
-    placed->loop = 0;
-    placed->elapsed = 0.0;
-    placed->lastTime = -1.0;
-    --_liveCount;
-    _needsCompaction = true;
-
-    SequenceItem item;
-    item.start = std::max(at, 0.0);
-    item.length = placed->delay + static_cast<double>(placed->loops) * placed->duration;
-    item.child = child._index;
-    SequenceData& data = *Extras(sequence).sequence;
-    const auto position =
-        std::upper_bound(data.items.begin(), data.items.end(), item.start,
-                         [](double start, const SequenceItem& each) { return start < each.start; });
-    data.items.insert(position, item);
-    data.lastStart = item.start;
-    TweenRecord& record = Record(sequence);
-    record.duration = std::max(record.duration, static_cast<float>(item.start + item.length));
-    return true;
-}
-
-void TweenSystem::PlaceCallback(uint32_t sequence, double at, std::function<void()> callback,
-                                const char* call) {
-    if (!callback) {
-        Log::Warning(std::string("TweenSequence::") + call + ": empty callback; nothing is added");
-        return;
-    }
-    SequenceData& data = *Extras(sequence).sequence;
-    SequenceItem item;
-    item.start = std::max(at, 0.0);
-    item.callback = static_cast<uint32_t>(data.callbacks.size());
-    data.callbacks.push_back(std::move(callback));
-    const auto position =
-        std::upper_bound(data.items.begin(), data.items.end(), item.start,
-                         [](double start, const SequenceItem& each) { return start < each.start; });
-    data.items.insert(position, item);
-    TweenRecord& record = Record(sequence);
-    record.duration = std::max(record.duration, static_cast<float>(item.start));
-}
-
 // --- ids ---
 
 void TweenSystem::RegisterAnimation(TweenAnimation& animation) {
@@ -984,7 +558,8 @@ int TweenSystem::ForEachWithId(std::string_view id, const Action& action) {
     for (size_t i = 0; i < count; ++i) {
         const uint32_t index = _active[i];
         const TweenRecord& record = Record(index);
-        if (record.alive && record.parent == NO_TWEEN && Extras(index).id == id) {
+        if (record.alive && record.parent == NO_TWEEN && Extras(index).id == id &&
+            !IsGone(record.link)) {
             Tween handle = HandleOf(index);
             action(handle);
             ++reached;

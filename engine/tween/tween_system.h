@@ -14,6 +14,17 @@
 // so that stale handles read as dead. The per-frame loop runs over a dense list of the live
 // top-level tweens and allocates nothing; making a tween may allocate (callbacks, paths), but a
 // recycled slot keeps the capacity of its path and sequence storage.
+//
+// Kinds: what differs between a move, a rotation, a value, a path, a sequence and a delayed call
+// lives in that kind's TweenBehaviour (tween_behaviour.h); the system keeps the timing, callbacks
+// and control they share and dispatches to the kind once per step.
+//
+// Owners: a tween belongs to the work owner current when it was made (WorkOwner::Current(), or
+// another one through SetLink; none after SetUnowned). It dies without callbacks once its owner
+// is destroyed: its handle reads inactive at once, and it goes at the next Update. Every callback
+// of a tween runs as its owner's work (inside WorkOwner::Scope of the owner; for a tween placed in
+// a sequence, the owner of the outermost sequence), so work started from a callback belongs to
+// the same owner.
 #pragma once
 
 #include <cstddef>
@@ -23,6 +34,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/work_owner.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/tween.h"
 
@@ -31,6 +43,7 @@ namespace engine {
 class SceneNode;
 class TweenAnimation;
 class TweenSequence;
+struct TweenContext;
 struct TweenExtras;
 enum class TweenKind : uint8_t;
 
@@ -73,20 +86,40 @@ private:
     friend class TweenSequence;
     friend class Tweens;
     friend class TweenAnimation;
+    friend class TweenBehaviour;
 
     struct Page;
 
     TweenRecord& Record(uint32_t index);
     TweenExtras& Extras(uint32_t index);
-    // The live record a handle names, or null.
+    TweenContext Context(uint32_t index);
+    // The live record a handle names, or null; Find also answers null once the tween's owner is
+    // gone (it does no more work and goes at the next Update).
+    TweenRecord* Named(const Tween& tween);
     TweenRecord* Find(const Tween& tween);
     Tween HandleOf(uint32_t index);
+    // Whether the tween a handle names has played through its last loop (see Tween::IsComplete).
+    bool HasCompleted(const Tween& tween);
 
     uint32_t Create(TweenKind kind, float duration);
     void Release(uint32_t index);
-    // Marks the tween (and a sequence's children) dead; its slot is recycled by Collect.
+    // Marks the tween (and whatever it drives) dead; its slot is recycled by Collect.
     void MarkDead(uint32_t index, bool runKillCallback);
+    // Kills a top-level tween without callbacks (its owner is going).
+    void Drop(const Tween& tween);
+    // A tween placed in a sequence stops being a top-level tween.
+    void LeaveTopLevel();
     void Collect();
+
+    // Ownership: the top-level tween above `index` (itself when it is one) and its owner.
+    uint32_t TopOf(uint32_t index);
+    ObjectId OwnerOf(uint32_t index);
+    // Sets `owner`; false, killing the tween without callbacks, when that owner is gone.
+    bool OwnerAlive(uint32_t index, ObjectId& owner);
+    bool IsAlive(uint32_t index);
+    // Runs a callback of tween `index` as its owner's work; false once the tween has died.
+    template <class Callback>
+    bool RunCallback(uint32_t index, const Callback& callback);
 
     // Control, for top-level tweens.
     void RestartTween(uint32_t index);
@@ -99,20 +132,10 @@ private:
     // rewind: values are applied, no callback runs. False once the tween died or lost its target.
     bool Goto(uint32_t index, double time, bool silent);
     bool Begin(uint32_t index);
+    // Applies loop `loop` at `position` seconds into it, through the tween's kind.
     bool Apply(uint32_t index, int loop, double position, bool silent);
-    bool ApplyPath(uint32_t index, SceneNode& node, float eased, float loops, bool backward,
-                   bool silent);
-    bool DriveSequence(uint32_t index, double timeline, bool silent);
-    void StartLoop(uint32_t index, bool rewinding);
-    // A node tween's node, or null once it has been destroyed (the tween is then lost).
-    SceneNode* TargetNode(uint32_t index);
+    // The tween's node is gone: a top-level tween dies, a placed one is skipped from now on.
     bool LoseTarget(uint32_t index);
-
-    // Sequence building.
-    bool Place(uint32_t sequence, const Tween& child, double at, const char* call);
-    void PlaceCallback(uint32_t sequence, double at, std::function<void()> callback,
-                       const char* call);
-    TweenRecord* BuildableSequence(const Tween& sequence, const char* call);
 
     // Authored animations addressed by id.
     void RegisterAnimation(TweenAnimation& animation);
@@ -133,5 +156,18 @@ private:
     bool _updating = false;
     Ease _defaultEase = Ease::OutQuad;
 };
+
+template <class Callback>
+bool TweenSystem::RunCallback(uint32_t index, const Callback& callback) {
+    ObjectId owner;
+    if (!OwnerAlive(index, owner)) {
+        return false;
+    }
+    {
+        WorkOwner::Scope scope(owner);
+        callback();
+    }
+    return IsAlive(index);
+}
 
 }  // namespace engine

@@ -1,20 +1,43 @@
 #include "game/core/currency.h"
 
-#include <cstdlib>
-
-// Placeholder bodies: the real ones replace this file.
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-
 namespace game {
 
-void Currency::SetAmount(int64_t amount) {}
-void Currency::AddCurrency(int64_t amount) {}
+void Currency::SetAmount(int64_t amount) {
+    _currencyAmount = amount;
+    Raise();
+}
+
+void Currency::AddCurrency(int64_t amount) {
+    if (amount == 0) {
+        return;
+    }
+    _currencyAmount += amount;
+    Raise();
+}
+
 bool Currency::SpendCurrency(int64_t amount) {
-    return {};
+    // Through the virtual operations, so that a derived account that changes them changes
+    // spending too.
+    if (!HasEnoughCurrency(amount)) {
+        return false;
+    }
+    AddCurrency(-amount);
+    return true;
 }
+
 bool Currency::HasEnoughCurrency(int64_t amount) const {
-    return {};
+    return _currencyAmount >= amount;
 }
-void Currency::Raise() {}
+
+Currency& operator+(Currency& left, const Currency& right) {
+    left._currencyAmount += right._currencyAmount;
+    return left;
+}
+
+void Currency::Raise() {
+    if (OnCurrencyAmountChanged.HasSubscribers()) {
+        OnCurrencyAmountChanged.Raise(_currencyAmount);
+    }
+}
 
 }  // namespace game

@@ -1,15 +1,52 @@
 #include "game/core/facebook_manager.h"
 
-#include <cstdlib>
-
-// Placeholder bodies: the real ones replace this file.
-#pragma GCC diagnostic ignored "-Wunused-parameter"
+#include "engine/input/screen.h"
+#include "engine/runtime/engine.h"
+#include "engine/scene/scene.h"
 
 namespace game {
+namespace {
 
-void FacebookManager::Awake() {}
-void FacebookManager::OnDestroy() {}
-void FacebookManager::InitCallback() {}
-void FacebookManager::OnApplicationPause(bool paused) {}
+engine::SocialSdk* Sdk() {
+    engine::Engine* engine = engine::Engine::Current();
+    return engine != nullptr ? &engine->Social() : nullptr;
+}
+
+void ActivateIfReady() {
+    engine::SocialSdk* sdk = Sdk();
+    if (sdk != nullptr && sdk->IsInitialized()) {
+        sdk->ActivateApp();
+    }
+}
+
+}  // namespace
+
+void FacebookManager::Awake() {
+    GetScene()->MarkSurviveSceneLoads(Node());
+    _pauseSubscription = engine::Screen::OnApplicationPause.Subscribe(
+        *this, [this](bool paused) { OnApplicationPause(paused); });
+    if (engine::SocialSdk* sdk = Sdk()) {
+        // The SDK may answer after this object is gone; only a live one reacts.
+        sdk->Init([self = engine::Ref<FacebookManager>(this)] {
+            if (FacebookManager* manager = self.Get()) {
+                manager->InitCallback();
+            }
+        });
+    }
+}
+
+void FacebookManager::OnDestroy() {
+    engine::Screen::OnApplicationPause.Unsubscribe(_pauseSubscription);
+}
+
+void FacebookManager::InitCallback() {
+    ActivateIfReady();
+}
+
+void FacebookManager::OnApplicationPause(bool paused) {
+    if (!paused) {
+        ActivateIfReady();
+    }
+}
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "engine/core/event.h"
 #include "engine/scene/component.h"
 
 namespace game {
@@ -22,6 +23,8 @@ protected:
 private:
     void InitCallback();
     void OnApplicationPause(bool paused);
+
+    engine::SubscriptionId _pauseSubscription = 0;
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 // player record on wake and writes it whole at every save point.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -47,6 +48,9 @@ public:
     // Where an unreadable record is kept aside before the defaults take its place.
     static constexpr std::string_view UNREADABLE_SAVE_KEY = "player_save.unreadable";
     static constexpr std::array<float, 4> CARS_DAMAGE_THRESHOLD{0.0f, 0.5f, 0.75f, 1.0f};
+    // Logged on wake when no level route is authored: Play then stays refused.
+    static constexpr std::string_view NO_LEVELS_ERROR =
+        "GameManager: _levelsTemplates holds no level route; the game cannot start a level";
 
     // Raised when the player is back home after a delivered level, and on a restarted delivery.
     static inline engine::Event<> OnLevelCompleted;
@@ -97,6 +101,7 @@ public:
     void OnTutorialCompleted();
 
     // --- gates and queries ---
+    // Also false while no level route is authored.
     bool CanStartGame() const;
     bool CanUpgardeWorkstations() const;
     bool IsSellingCars() const { return _gameplayState == GameplayState::SellingCars; }
@@ -164,6 +169,12 @@ private:
     int32_t _currentLevelNumber = 1;
     bool _hasCompletedTutorial = false;
     engine::Ref<DeliveryRoute> _currentLevel;
+    bool _hasLevels = false;
+    engine::RoutineHandle _startDeliveryButtonRoutine;
 };
+
+// Instantiated once, in the manager's source: the lookup may create a manager, which needs every
+// type its fields refer to, and callers should not have to include them all.
+extern template class Singleton<GameManager>;
 
 }  // namespace game

@@ -1,12 +1,9 @@
 #include "game/core/money.h"
 
-#include <cstdlib>
-
-// Placeholder bodies: the real ones replace this file.
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-
 namespace game {
 
-Money::Money(int64_t amount) : Currency(amount) {}
+Money::Money(int64_t amount) : Currency(amount) {
+    SetCurrencyType(CurrencyType::Money);
+}
 
 }  // namespace game

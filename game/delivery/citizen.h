@@ -20,6 +20,8 @@ public:
     static constexpr float EMOJI_INTERVAL_MIN = 3.0f;
     static constexpr float EMOJI_INTERVAL_MAX = 6.0f;
     static constexpr float MOVE_TIME = 0.5f;
+    // The chance, at each check of the emoji routine, that the emoji is shown.
+    static constexpr float EMOJI_CHANCE = 0.85f;
     static constexpr std::array<std::string_view, 5> SUCCESS_ANIMATIONS_TRIGGERS{
         "Wave", "Cheer", "Victory", "Clap", "VictoryTwoHands"};
     static constexpr std::array<std::string_view, 6> FAIL_ANIMATIONS_TRIGGERS{
@@ -44,6 +46,8 @@ public:
 
 private:
     engine::Routine ShowEmojiRoutine(bool isDeliverySuccess);
+    // Shows a pooled emoji of the game's templates on this citizen; false when there is none.
+    bool TryShowEmojiEffect(bool isDeliverySuccess);
 
     engine::Ref<engine::Animator> _animator;
     bool _isShowingEmoji = false;

@@ -15,6 +15,7 @@
 namespace game {
 
 class Citizen;
+class DeliveryTruck;
 
 class CrowdController : public engine::Component, public engine::TriggerListener {
 public:
@@ -45,11 +46,16 @@ public:
     void OnTriggerEntered(const engine::TriggerContact& contact) override;
 
 private:
+    // Ten citizens per segment of the line, each segment's points shifted by `lineShift`.
+    void SpawnLine(engine::Vec3 lineShift);
     void SpawnCitizen(engine::Vec3 basePosition, int pointIndex);
+    void OnDeliveryTruckPassed(DeliveryTruck& truck);
     void StartCheeringAll();
     void StartDiscouragingAll();
     engine::Routine StartCheering();
     engine::Routine StartDiscouraging();
+    // Everybody cheers (or boos) at once, then each citizen's emoji routine starts in turn.
+    engine::Routine Wave(bool isDeliverySuccess);
     void StopWave();
 
     std::vector<engine::Ref<engine::SceneNode>> _citizensLine;

@@ -1,45 +1,178 @@
 #include "game/delivery/delivery_route.h"
 
-#include <cstdlib>
+#include <algorithm>
 
+#include "engine/collision/collider.h"
+#include "game/delivery/chaikin_curve.h"
 #include "game/delivery/checkpoint.h"
+#include "game/delivery/delivery_truck.h"
+#include "game/delivery/managers.h"
 #include "game/delivery/traffic_car.h"
-
-// Placeholder bodies: the real ones replace this file.
-#pragma GCC diagnostic ignored "-Wunused-parameter"
+#include "game/util/randomizer.h"
 
 namespace game {
+namespace {
 
-DeliveryRoute::DeliveryRoute(const DeliveryRoute& other) : engine::Component(other) {}
+bool HasTruckPassedCrowd() {
+    const FactoryManager* factory = FactoryManager::Instance();
+    return factory != nullptr && factory->HasPassedCrowdCheckpoint();
+}
+
+}  // namespace
+
+DeliveryRoute::DeliveryRoute(const DeliveryRoute& other)
+    : engine::Component(other),
+      _routeWaypoints(other._routeWaypoints),
+      _smoothPath(other._smoothPath),
+      _smoothingLevel(other._smoothingLevel),
+      _maxRouteOffset(other._maxRouteOffset),
+      _trafficCarsMainRoad(other._trafficCarsMainRoad),
+      _hasCrossroad(other._hasCrossroad),
+      _crossroadPathRight(other._crossroadPathRight),
+      _crossroadPathLeft(other._crossroadPathLeft),
+      _trafficCarsTemplates(other._trafficCarsTemplates),
+      _checkpoints(other._checkpoints),
+      _drawGizmos(other._drawGizmos) {}
+
 const std::vector<engine::Vec3>* DeliveryRoute::MainRoute() {
-    return {};
+    if (_routeWaypoints.empty()) {
+        return nullptr;
+    }
+    if (_route.empty()) {
+        Refresh();
+    }
+    return _smoothPath ? &_smoothedRoute : &_route;
 }
+
 engine::Vec3 DeliveryRoute::SpawnPoint() const {
-    return {};
+    if (_routeWaypoints.empty() || !_routeWaypoints.front()) {
+        return Node().Position();
+    }
+    return _routeWaypoints.front()->Position();
 }
+
 engine::Vec3 DeliveryRoute::GetWaypointPositon(int waypointIndex, float currentOffset) {
-    return {};
+    const std::vector<engine::Vec3>* route = MainRoute();
+    if (route == nullptr || route->empty()) {
+        return Node().Position();
+    }
+    const float offset = std::clamp(currentOffset, -_maxRouteOffset, _maxRouteOffset);
+    const int last = static_cast<int>(route->size()) - 1;
+    const engine::Vec3 waypoint = (*route)[static_cast<size_t>(std::clamp(waypointIndex, 0, last))];
+    // One lateral axis for the whole level: templates point their forward axis across the road.
+    return waypoint + offset * Node().Forward();
 }
-void DeliveryRoute::InitLevel() {}
-void DeliveryRoute::InitCheckpoints() {}
-void DeliveryRoute::SimulateTraffic() {}
-void DeliveryRoute::SpawnCarsCrossingCrossroad() {}
-void DeliveryRoute::StopTraffic() {}
-void DeliveryRoute::ResetCrossroad() {}
-void DeliveryRoute::OnTriggerEntered(const engine::TriggerContact& contact) {}
-void DeliveryRoute::Refresh() {}
+
+void DeliveryRoute::InitLevel() {
+    for (const engine::Ref<Checkpoint>& checkpoint : _checkpoints) {
+        if (checkpoint) {
+            checkpoint->HideCheckpointUI();
+        }
+    }
+}
+
+void DeliveryRoute::InitCheckpoints() {
+    for (const engine::Ref<Checkpoint>& checkpoint : _checkpoints) {
+        if (checkpoint) {
+            checkpoint->Init();
+        }
+    }
+}
+
+void DeliveryRoute::SimulateTraffic() {
+    _traffic = StartRoutine(SimulateTrafficRoutine());
+    if (_hasCrossroad) {
+        SpawnCarsCrossingCrossroad();
+    }
+}
+
+void DeliveryRoute::SpawnCarsCrossingCrossroad() {
+    _crossroad = StartRoutine(SpawnCarsCrossingCrossroadRoutine());
+}
+
+void DeliveryRoute::StopTraffic() {
+    if (!_traffic.IsEmpty()) {
+        StopRoutine(_traffic);
+        _traffic.Clear();
+    }
+}
+
+void DeliveryRoute::ResetCrossroad() {
+    if (!_crossroad.IsEmpty()) {
+        StopRoutine(_crossroad);
+        _crossroad.Clear();
+    }
+}
+
+void DeliveryRoute::OnTriggerEntered(const engine::TriggerContact& contact) {
+    engine::Collider& other = contact.other;
+    if (DeliveryTruck* truck = DeliveryTruck::FromCollider(other)) {
+        truck->FinishCarDelivery();
+        StopTraffic();
+        ResetCrossroad();
+    }
+}
+
+void DeliveryRoute::Refresh() {
+    _route = Positions(_routeWaypoints);
+    // The smoothed line depends only on the positions, so it is made once per refresh instead of
+    // on every steering computation.
+    _smoothedRoute = _smoothPath ? ChaikinCurve::SmoothPath(_route, _smoothingLevel)
+                                 : std::vector<engine::Vec3>{};
+}
+
 engine::Routine DeliveryRoute::SimulateTrafficRoutine() {
-    return {};
+    while (!HasTruckPassedCrowd()) {
+        TrafficCar* car = TakeTrafficCar();
+        const float lane = Randomizer::GetRandomDecision() ? _maxRouteOffset : -_maxRouteOffset;
+        if (car != nullptr) {
+            car->Drive(MainRoadTrafficPath(lane));
+        }
+        co_await engine::WaitSeconds{Randomizer::GetRandomNumber(MIN_TRAFFIC_CAR_SPWAN_INTERVAL,
+                                                                 MAX_TRAFFIC_CAR_SPWAN_INTERVAL)};
+    }
 }
+
 engine::Routine DeliveryRoute::SpawnCarsCrossingCrossroadRoutine() {
-    return {};
+    while (!HasTruckPassedCrowd()) {
+        TrafficCar* car = TakeTrafficCar();
+        const bool fromLeft = Randomizer::GetRandomDecision();
+        if (car != nullptr) {
+            car->Drive(Positions(fromLeft ? _crossroadPathLeft : _crossroadPathRight));
+        }
+        co_await engine::WaitSeconds{Randomizer::GetRandomNumber(MIN_CROSSROAD_SPAWN_INTERVAL,
+                                                                 MAX_CROSSROAD_SPAWN_INTERVAL)};
+    }
 }
+
+TrafficCar* DeliveryRoute::TakeTrafficCar() {
+    const engine::Ref<TrafficCar> carTemplate = Randomizer::GetRandomElement(_trafficCarsTemplates);
+    if (!carTemplate) {
+        return nullptr;
+    }
+    return &carTemplate->GetPooledInstance<TrafficCar>();
+}
+
 std::vector<engine::Vec3> DeliveryRoute::MainRoadTrafficPath(float laneOffset) const {
-    return {};
+    std::vector<engine::Vec3> path = Positions(_trafficCarsMainRoad);
+    // The first two points are shared by both lanes, so every car enters the road the same way.
+    const engine::Vec3 shift = laneOffset * Node().Forward();
+    for (size_t i = 2; i < path.size(); ++i) {
+        path[i] += shift;
+    }
+    return path;
 }
+
 std::vector<engine::Vec3> DeliveryRoute::Positions(
     const std::vector<engine::Ref<engine::SceneNode>>& nodes) {
-    return {};
+    std::vector<engine::Vec3> positions;
+    positions.reserve(nodes.size());
+    for (const engine::Ref<engine::SceneNode>& node : nodes) {
+        if (node) {
+            positions.push_back(node->Position());
+        }
+    }
+    return positions;
 }
 
 }  // namespace game

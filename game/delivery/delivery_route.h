@@ -64,6 +64,8 @@ private:
     void Refresh();
     engine::Routine SimulateTrafficRoutine();
     engine::Routine SpawnCarsCrossingCrossroadRoutine();
+    // A pooled car of a random template; null when the level has no templates.
+    TrafficCar* TakeTrafficCar();
     std::vector<engine::Vec3> MainRoadTrafficPath(float laneOffset) const;
     static std::vector<engine::Vec3> Positions(
         const std::vector<engine::Ref<engine::SceneNode>>& nodes);

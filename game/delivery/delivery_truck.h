@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,10 @@
 #include "game/delivery/drive_train.h"
 #include "game/factory/car.h"
 #include "game/util/serialized_dictionary.h"
+
+namespace engine {
+class Collider;
+}
 
 namespace game {
 
@@ -79,6 +84,15 @@ public:
         v("_driveAwayPath", _driveAwayPath);
     }
 
+    // The truck a trigger contact came from: the collider's node is on the DeliveryTruck layer and
+    // carries the truck. Null for anything else.
+    static DeliveryTruck* FromCollider(engine::Collider& collider);
+    // What a load of `carsCount` cars at `carPrice` each sells for; never below 0.
+    static int64_t LoadIncome(int64_t carPrice, size_t carsCount);
+    // The money a repair of `factor` adds to a full load: carPrice x carsCount times the factor,
+    // rounded half to even through 32 bits (saturating), never below 0.
+    static int64_t CheckpointPrice(int64_t carPrice, int carsCount, float factor);
+
     // --- driving ---
     void Init(DeliveryRoute& deliveryRoute);
     void StartDrive();
@@ -131,6 +145,13 @@ private:
     void ResetCarSettings(bool resetVelocity);
     void UpdateWheelPoses();
     void UpdateWheelPose(engine::WheelCollider* collider, engine::SceneNode* wheel);
+    void SetBrakeTorque(float torque);
+    // How far the wheel's suspension is extended, 0 to 1 (1 in the air); `grounded` tells which.
+    static float SuspensionTravel(const engine::WheelCollider& wheel, bool& grounded);
+    void TiltInertiaObject(float horizontal, float deltaTime);
+    void FinishSwipeTutorial();
+    void PlaceAtSpawnPoint();
+    float FrameDeltaTime() const;
     // damage
     int DamageLevel() const;
     void UpdateTruckVisuals();
@@ -139,6 +160,8 @@ private:
     void HideSmokeEffect();
     void ShowFireEffect();
     void HideFireEffect();
+    static void ShowEffect(const engine::Ref<engine::ParticleEffect>& effect);
+    static void HideEffect(const engine::Ref<engine::ParticleEffect>& effect);
     void UpdateTransportedCarsVisuals();
     void StopTruck();
     void InitTruckUI();
@@ -147,13 +170,22 @@ private:
     // loading and selling
     void SetupLowerPlatform(bool state);
     void ClearTransportedCars();
+    void ClearCustomers();
+    // One car at the price it has at the present damage.
+    int64_t CarPrice() const;
     engine::Routine StartSellingCars();
     void InitCustomersQueque();
     engine::Vec3 QueuePlace(int index) const;
     void ShowSellingCarsAnimation(int64_t totalIncome);
+    void OnSoldCarLanded(const engine::Ref<Car>& car, bool isLast, int64_t totalIncome);
     void AnimateCarToQueque(Car& car, bool isLast, int64_t totalIncome);
+    void ShowDeliverySucceedPanel(int64_t totalIncome);
+    static void ShowDollarBills(engine::Vec3 position);
     void AnimateQueue(Car& car);
     void DriveAway(Car& car);
+    // A speed-based Catmull-Rom ride of a sold car through the nodes' positions, facing its way.
+    static void RideSoldCar(Car& car, const std::vector<engine::Ref<engine::SceneNode>>& path,
+                            std::function<void()> onArrived, float delay);
 
     // authored driving
     bool _usePhysics = false;
@@ -198,6 +230,8 @@ private:
     float _currentPathOffset = 0.0f;
     // the stop tween of the last drive, killed when a new drive starts
     engine::Unshared<engine::Tween> _stopTween;
+    // The delayed start of a restarted drive.
+    engine::Unshared<engine::Tween> _restartDriveCall;
     // damage state
     float _damage = 0.0f;
     bool _isImmuneToDamage = false;

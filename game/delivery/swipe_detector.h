@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "engine/input/touch.h"
 #include "engine/math/types.h"
 #include "engine/scene/component.h"
 
@@ -26,6 +27,9 @@ protected:
     void Update() override;
 
 private:
+    // Follows one touch's phase and sets _horizontal from the finger's direction.
+    void ReadTouch(const engine::Touch& touch);
+
     engine::Vec2 _fingerDown{0.0f};
     engine::Vec2 _fingerUp{0.0f};
     engine::Ref<DeliveryTruck> _deliveryTruck;

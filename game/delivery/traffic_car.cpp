@@ -1,19 +1,70 @@
 #include "game/delivery/traffic_car.h"
 
-#include <cstdlib>
-
+#include "engine/collision/collider.h"
+#include "engine/math/rotation.h"
+#include "engine/scene/scene_node.h"
 #include "game/delivery/delivery_truck.h"
-
-// Placeholder bodies: the real ones replace this file.
-#pragma GCC diagnostic ignored "-Wunused-parameter"
+#include "game/util/behaviour_extensions.h"
 
 namespace game {
 
-void TrafficCar::Drive(const std::vector<engine::Vec3>& path) {}
-void TrafficCar::ReturnToPool() {}
-void TrafficCar::OnDeliveryTruckHit(DeliveryTruck& deliveryTruck) {}
-void TrafficCar::OnTriggerEntered(const engine::TriggerContact& contact) {}
-void TrafficCar::RotateWheels() {}
-void TrafficCar::StopRotateWheels() {}
+void TrafficCar::Drive(const std::vector<engine::Vec3>& path) {
+    if (path.size() < 2) {
+        // Nowhere to go: the car goes back instead of standing on the road.
+        ReturnToPool();
+        return;
+    }
+    Node().SetPositionAndRotation(path[0], engine::LookRotation(path[1] - path[0]));
+    const engine::Ref<TrafficCar> self(this);
+    _driveTween = BehaviourExtensions::DoPath(
+        Node(), path, _speed,
+        [self] {
+            if (self) {
+                self->RotateWheels();
+            }
+        },
+        [self] {
+            if (self) {
+                self->StopRotateWheels();
+                self->ReturnToPool();
+            }
+        },
+        {}, 0.0f, engine::PathType::CatmullRom);
+}
+
+void TrafficCar::ReturnToPool() {
+    if (_driveTween->IsActive()) {
+        _driveTween->Kill();
+    }
+    _driveTween = engine::Tween{};
+    PooledObject::ReturnToPool();
+}
+
+void TrafficCar::OnDeliveryTruckHit(DeliveryTruck& deliveryTruck) {
+    deliveryTruck.DamageTruck(_truckDamage);
+}
+
+void TrafficCar::OnTriggerEntered(const engine::TriggerContact& contact) {
+    engine::Collider& other = contact.other;
+    if (DeliveryTruck* truck = DeliveryTruck::FromCollider(other)) {
+        OnDeliveryTruckHit(*truck);
+    }
+}
+
+void TrafficCar::RotateWheels() {
+    for (const engine::Ref<engine::TweenAnimation>& wheel : _wheelsAnimations) {
+        if (wheel) {
+            wheel->Play();
+        }
+    }
+}
+
+void TrafficCar::StopRotateWheels() {
+    for (const engine::Ref<engine::TweenAnimation>& wheel : _wheelsAnimations) {
+        if (wheel) {
+            wheel->Pause();
+        }
+    }
+}
 
 }  // namespace game

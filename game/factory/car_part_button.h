@@ -7,9 +7,11 @@
 
 #include "engine/collision/tap_listener.h"
 #include "engine/core/event.h"
+#include "engine/core/unshared.h"
 #include "engine/math/types.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/component.h"
+#include "engine/tween/tween.h"
 
 namespace game {
 
@@ -30,6 +32,7 @@ public:
 
     engine::Event<int> OnButtonClicked;
 
+    // Assigns the station and puts the button back: at its initial place, normal material.
     void InitButton(Workstation& workstation);
     int PartIndex() const { return _partIndex; }
 
@@ -39,6 +42,9 @@ protected:
     void Awake() override;
 
 private:
+    // A tap counts when the button has a station whose part is not chosen yet, the game is
+    // assembling, nothing moves or works on the line, and the car waits at this station.
+    bool CanAssemblyPart() const;
     void TryAssemblyPart();
 
     int _partIndex = 0;
@@ -47,6 +53,7 @@ private:
     engine::Ref<engine::MeshRenderer> _meshRenderer;
     engine::Vec3 _initialPosition{0.0f};
     engine::Ref<Workstation> _currentWorkstation;
+    engine::Unshared<engine::Tween> _press;
 };
 
 }  // namespace game

@@ -1,15 +1,15 @@
 #include "game/factory/level_upgrade_view.h"
 
-#include <cstdlib>
-
-// Placeholder bodies: the real ones replace this file.
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-
 namespace game {
 
 engine::Vec3 LevelUpgradeView::GetEffectPosition() const {
-    return {};
+    return visual ? visual->Position() : engine::Vec3(0.0f);
 }
-void LevelUpgradeView::SetState(bool state) const {}
+
+void LevelUpgradeView::SetState(bool state) const {
+    if (visual) {
+        visual->SetActive(state);
+    }
+}
 
 }  // namespace game

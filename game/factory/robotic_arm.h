@@ -21,6 +21,11 @@ class RoboticArm : public engine::Component, public engine::AnimationEventReceiv
 public:
     static constexpr std::string_view TYPE_NAME = "RoboticArm";
     static constexpr std::string_view WORK_TRIGGER = "Work";
+    // The operations the work clip calls as animation events.
+    static constexpr std::string_view SHOW_CURRENT_PART_EVENT = "ShowCurrentPart";
+    static constexpr std::string_view MOUNT_PART_EVENT = "MountPart";
+    static constexpr std::string_view HIDE_CURRENT_PART_EVENT = "HideCurrentPart";
+    static constexpr std::string_view FINISH_WORK_EVENT = "FinishWork";
 
     template <class V>
     void VisitFields(V& v) {
@@ -39,7 +44,13 @@ public:
     void MountPart();
     void HideCurrentPart();
     void FinishWork();
+    // Plays the override set that GameManager holds for this body at this stage; without one
+    // the animator keeps what it has.
     void OverrideAnimationBaseOnCarType(BodyType carType, AssemblyLineStage assemblyLineStage);
+    // Replaces the animator's clips by the clips of the same names in the animation file
+    // `overrideSetFile` (relative to the assets folder); clips the file lacks go back to the
+    // controller's own. A file that cannot be read changes nothing.
+    void ApplyAnimationOverrideSet(std::string_view overrideSetFile);
 
     bool OnAnimationEvent(std::string_view name, const engine::AnimationEventArgs& args) override;
 
@@ -47,6 +58,9 @@ protected:
     void Awake() override;
 
 private:
+    static int WorkTrigger();
+    void SetCurrentPartActive(bool active) const;
+
     std::vector<engine::Ref<engine::SceneNode>> _parts;
     AnimationEvent _onPartAssemblyDone;
     engine::Event<> _onWorkFinished;

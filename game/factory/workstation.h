@@ -10,6 +10,7 @@
 
 #include "engine/collision/tap_listener.h"
 #include "engine/core/event.h"
+#include "engine/core/unshared.h"
 #include "engine/effects/particle_effect.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/component.h"
@@ -47,13 +48,22 @@ public:
         v("_overrideAnimationBaseOnCarType", _overrideAnimationBaseOnCarType);
     }
 
+    // The level from the player record, with the decorations up to it.
     void Init(int currentLevel);
+    // CurrentLevel x _baseUpgradePrice: what the next upgrade costs.
     int64_t GetUpgradeCost() const;
+    // One level up with its decoration, and the player record saved. Does nothing at
+    // MAX_WORKSTATION_LEVEL. The caller takes the money.
     void UpgradeWorkstation();
+    // Selects without asking the game and without raising OnWorkstationSelected.
     Workstation& Select();
     void Unselect();
+    // One arm has put its part on the car: the factory mounts it (at the wheels station the
+    // first call mounts the rear pair, the second the front pair).
     void AssemblyPart();
+    // 1 + _baseMultiplier x CurrentLevel.
     float GetCarPriceMultiplier() const;
+    // Ready for a new car: no part chosen, every button back in place.
     void ResetWorkstation();
     void OverrideAnimationBaseOnCarType(BodyType carType);
 
@@ -79,6 +89,12 @@ private:
     void InitRoboticArm(int partIndex);
     void SetZoneEffect(bool on);
     void ApplyMaterial();
+    void SubscribeToArm(RoboticArm& arm, bool isMainArm);
+    void OnArmMountedPart();
+    void OnMainArmFinishedWork();
+    // Sends the car on once per car, when the main arm has finished and every arm has mounted.
+    void SendCarOnWhenDone();
+    int ArmCount() const;
 
     AssemblyLineStage _assemblyLineStage = AssemblyLineStage::Body;
     std::vector<engine::Ref<CarPartButton>> _carPartButtons;
@@ -99,6 +115,13 @@ private:
     int _currentPartSelectedIndex = 0;
     bool _mountRearWheels = false;
     bool _isSelected = false;
+
+    // This car's progress at the station: arms that have mounted, the main arm's end of work,
+    // and whether the car has been sent on.
+    int _mountedParts = 0;
+    bool _mainArmFinished = false;
+    bool _carSentOn = false;
+    engine::Unshared<std::vector<engine::SubscriptionId>> _buttonSubscriptions;
 };
 
 }  // namespace game

@@ -1,18 +1,81 @@
 #include "game/ui/currency_panel_ui.h"
 
-#include <cstdlib>
-
+#include "engine/scene/scene_node.h"
+#include "engine/tween/tweens.h"
+#include "engine/ui/layout_rebuilder.h"
+#include "engine/ui/rect_transform.h"
 #include "game/core/currency.h"
-
-// Placeholder bodies: the real ones replace this file.
-#pragma GCC diagnostic ignored "-Wunused-parameter"
+#include "game/core/game_manager.h"
+#include "game/ui/money_text.h"
 
 namespace game {
+namespace {
 
-void CurrencyPanelUI::Start() {}
-void CurrencyPanelUI::OnDestroy() {}
-void CurrencyPanelUI::RefreshLabel() {}
-void CurrencyPanelUI::OnAmountChanged(int64_t amount) {}
-void CurrencyPanelUI::PulseIcon() {}
+// One pulse of the icon: scale and the share of the pulse's length to reach it.
+struct PulseStep {
+    float scale;
+    float share;
+};
+constexpr PulseStep PULSE_STEPS[] = {{1.1f, 0.4f}, {0.9f, 0.3f}, {1.05f, 0.2f}, {1.0f, 0.1f}};
+
+}  // namespace
+
+void CurrencyPanelUI::Start() {
+    if (GameManager* manager = GameManager::Instance()) {
+        _currencyOwner = manager;
+        _currency = manager->GetCurrencyType(_currencyType);
+    }
+    if (_currency != nullptr) {
+        _subscription = _currency->OnCurrencyAmountChanged.Subscribe(
+            *this, [this](int64_t amount) { OnAmountChanged(amount); });
+    }
+    RefreshLabel();
+}
+
+void CurrencyPanelUI::OnDestroy() {
+    // The account lives as long as the game manager, which may have gone first.
+    if (_currency != nullptr && _currencyOwner.IsAlive()) {
+        _currency->OnCurrencyAmountChanged.Unsubscribe(_subscription);
+    }
+}
+
+void CurrencyPanelUI::RefreshLabel() {
+    engine::TextLabel* label = _currencyValueText.Get();
+    if (_currency == nullptr || !_currencyOwner.IsAlive() || label == nullptr) {
+        return;
+    }
+    label->SetText(MoneyText::Format(_currency->CurrencyAmount()));
+    if (auto* rect = Node().GetComponent<engine::RectTransform>()) {
+        engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
+    }
+}
+
+void CurrencyPanelUI::OnAmountChanged(int64_t /*amount*/) {
+    RefreshLabel();
+    PulseIcon();
+}
+
+void CurrencyPanelUI::PulseIcon() {
+    // A change during a pulse only refreshes the label.
+    if (_isPulsing) {
+        return;
+    }
+    _isPulsing = true;
+    engine::Image* icon = _icon.Get();
+    if (icon == nullptr) {
+        return;
+    }
+    engine::TweenSequence pulse = engine::Tweens::Sequence();
+    for (const PulseStep& step : PULSE_STEPS) {
+        pulse.Append(
+            engine::Tweens::Scale(icon->Node(), step.scale, step.share * _pulsingAnimationTime));
+    }
+    pulse.AppendCallback([self = engine::Ref<CurrencyPanelUI>(this)] {
+        if (CurrencyPanelUI* panel = self.Get()) {
+            panel->_isPulsing = false;
+        }
+    });
+    _pulse = pulse;
+}
 
 }  // namespace game

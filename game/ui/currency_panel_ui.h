@@ -5,7 +5,9 @@
 #include <string_view>
 
 #include "engine/core/event.h"
+#include "engine/core/unshared.h"
 #include "engine/scene/component.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
 #include "game/core/currency_type.h"
@@ -13,6 +15,7 @@
 namespace game {
 
 class Currency;
+class GameManager;
 
 class CurrencyPanelUI : public engine::Component {
 public:
@@ -41,9 +44,12 @@ private:
     engine::Ref<engine::TextLabel> _currencyValueText;
     engine::Ref<engine::Image> _icon;
     Currency* _currency = nullptr;
+    // Owns `_currency`: the account is only reached while it is alive.
+    engine::Ref<GameManager> _currencyOwner;
     bool _isPulsing = false;
     float _pulsingAnimationTime = 0.2f;
     engine::SubscriptionId _subscription = 0;
+    engine::Unshared<engine::Tween> _pulse;
 };
 
 }  // namespace game

@@ -5,7 +5,9 @@
 #include <string_view>
 
 #include "engine/animation/animator.h"
+#include "engine/core/unshared.h"
 #include "engine/scene/component.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/text_label.h"
 
 namespace game {
@@ -28,9 +30,14 @@ public:
     int64_t CurrentPrice() const { return _currentPrice; }
 
 private:
+    void PlayState(int stateHash);
+    void RebuildLayout();
+
     engine::Ref<engine::TextLabel> _carsPriceText;
     engine::Ref<engine::Animator> _animator;
     int64_t _currentPrice = 0;
+    // Deactivates the label once its closing animation has played.
+    engine::Unshared<engine::Tween> _hideCall;
 };
 
 }  // namespace game

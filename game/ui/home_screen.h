@@ -12,6 +12,7 @@
 
 namespace game {
 
+class GameManager;
 class Workstation;
 
 class HomeScreen : public engine::Component {
@@ -43,12 +44,15 @@ private:
     void OnWorkstationSelected(Workstation& workstation);
     void TryUpgardeSelectedWokrstation();
     void Play();
+    void RebuildPriceLayout();
 
     engine::Ref<engine::Button> _playButton;
     engine::Ref<engine::Button> _upgradeSelectedWorkstationButton;
     engine::Ref<engine::TextLabel> _upgradeSelectedWorkstationButtonText;
     engine::Ref<engine::TextLabel> _upgradeSelectedWorkstationPriceText;
     engine::Ref<Workstation> _currentSelectedWorkstation;
+    // The manager whose money account the screen listens to.
+    engine::Ref<GameManager> _moneyOwner;
     engine::SubscriptionId _moneySubscription = 0;
     engine::SubscriptionId _selectionSubscription = 0;
 };

@@ -1,12 +1,18 @@
 #include "game/ui/level_panel.h"
 
-#include <cstdlib>
+#include <string>
 
-// Placeholder bodies: the real ones replace this file.
-#pragma GCC diagnostic ignored "-Wunused-parameter"
+#include "game/core/game_manager.h"
 
 namespace game {
 
-void LevelPanel::RefreshLevelText() {}
+void LevelPanel::RefreshLevelText() {
+    engine::TextLabel* label = _levelText.Get();
+    const GameManager* manager = GameManager::Instance();
+    if (label == nullptr || manager == nullptr) {
+        return;
+    }
+    label->SetText("Level " + std::to_string(manager->CurrentLevel()));
+}
 
 }  // namespace game

@@ -6,8 +6,10 @@
 #include <functional>
 #include <string_view>
 
+#include "engine/core/unshared.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_node.h"
+#include "engine/tween/tween.h"
 #include "engine/tween/tween_animation.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text_label.h"
@@ -41,6 +43,9 @@ protected:
 private:
     void Continue();
     void Restart();
+    void Open();
+    engine::TweenAnimation* ResultsAnimation() const;
+    void PlayResultsAnimation();
 
     engine::Ref<engine::SceneNode> _resultsUI;
     engine::Ref<engine::TextLabel> _moneyText;
@@ -50,6 +55,11 @@ private:
     engine::Ref<engine::SceneNode> _failUI;
     int64_t _totalIncome = 0;
     std::function<void()> _onComplete;
+    bool _opening = false;
+    // Shows Continue and starts the count, 1.5 s after a success opens.
+    engine::Unshared<engine::Tween> _continueDelay;
+    // Hands the income over when the count ends; not stopped by Hide.
+    engine::Unshared<engine::Tween> _incomeCall;
 };
 
 }  // namespace game

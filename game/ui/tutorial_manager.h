@@ -36,10 +36,16 @@ public:
 private:
     void ShowTutorialStep();
     void FinishTutorial();
+    // The largest authored step number; -1 without steps.
+    int32_t LastStep() const;
 
     SerializedDictionary<int32_t, TutorialStepData> _tutorialData;
     engine::Ref<SignPostsController> _signPostsController;
     int32_t _currentStep = 0;
 };
+
+// Instantiated once, in the manager's source: the lookup may create a manager, which needs every
+// type its fields refer to, and callers should not have to include them all.
+extern template class Singleton<TutorialManager>;
 
 }  // namespace game

@@ -3,14 +3,12 @@
 
 #include <string_view>
 
-#include "engine/effects/particle_effect.h"
-#include "engine/effects/particle_stop_listener.h"
 #include "engine/math/types.h"
-#include "game/util/pooled_object.h"
+#include "game/util/pooled_effect.h"
 
 namespace game {
 
-class DollarbillsEffect : public PooledObject, public engine::ParticleStopListener {
+class DollarbillsEffect : public PooledEffect {
 public:
     static constexpr std::string_view TYPE_NAME = "DollarbillsEffect";
     static constexpr engine::Vec3 EFFECT_OFFSET{0.0f, 1.25f, 0.0f};
@@ -19,12 +17,6 @@ public:
     void VisitFields(V&) {}
 
     void Show(engine::Vec3 position);
-    engine::ParticleEffect* Effect();
-
-    void OnParticleSystemStopped(engine::ParticleEffect& effect) override;
-
-private:
-    engine::Ref<engine::ParticleEffect> _effect;
 };
 
 }  // namespace game

@@ -4,16 +4,14 @@
 
 #include <string_view>
 
-#include "engine/effects/particle_effect.h"
-#include "engine/effects/particle_stop_listener.h"
 #include "engine/math/types.h"
-#include "game/util/pooled_object.h"
+#include "game/util/pooled_effect.h"
 
 namespace game {
 
 class Citizen;
 
-class EmojiEffect : public PooledObject, public engine::ParticleStopListener {
+class EmojiEffect : public PooledEffect {
 public:
     static constexpr std::string_view TYPE_NAME = "EmojiEffect";
     static constexpr engine::Vec3 EMOJI_EFFECT_OFFSET{0.0f, 2.5f, 0.0f};
@@ -21,14 +19,11 @@ public:
     template <class V>
     void VisitFields(V&) {}
 
-    void Show(Citizen* currentCitizen);
+    // Binds the burst to the citizen until it returns; an absent citizen sends it straight back.
+    void Show(engine::Ref<Citizen> currentCitizen);
     void ReturnToPool() override;
-    engine::ParticleEffect* Effect();
-
-    void OnParticleSystemStopped(engine::ParticleEffect& effect) override;
 
 private:
-    engine::Ref<engine::ParticleEffect> _effect;
     engine::Ref<Citizen> _currentCitizen;
 };
 

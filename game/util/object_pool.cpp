@@ -1,20 +1,45 @@
 #include "game/util/object_pool.h"
 
-#include <cstdlib>
+#include <algorithm>
+#include <string>
 
+#include "engine/runtime/engine.h"
 #include "game/util/pooled_object.h"
-
-// Placeholder bodies: the real ones replace this file.
-#pragma GCC diagnostic ignored "-Wunused-parameter"
 
 namespace game {
 
 ObjectPool& ObjectPool::GetPool(PooledObject& templateObject) {
-    std::abort();
+    engine::Scene& scene = engine::Engine::Current()->GetScene();
+    engine::SceneNode& poolNode = scene.CreateNode(templateObject.Node().Name() + " Pool");
+    // The pool and, as its children, every instance it made outlive the scene they were made in.
+    scene.MarkSurviveSceneLoads(poolNode);
+    ObjectPool& pool = poolNode.AddComponent<ObjectPool>();
+    pool._template = templateObject;
+    return pool;
 }
+
 PooledObject& ObjectPool::GetObject() {
-    std::abort();
+    // Last returned, first handed out; instances destroyed while parked are passed over.
+    PooledObject* object = nullptr;
+    while (object == nullptr && !availableObjects.empty()) {
+        object = availableObjects.back().Get();
+        availableObjects.pop_back();
+    }
+    if (object == nullptr) {
+        object = &GetScene()->Instantiate(*_template, &Node());
+        object->SetPool(this);
+    }
+    object->ResetObject();
+    return *object;
 }
-void ObjectPool::AddObject(PooledObject& obj) {}
+
+void ObjectPool::AddObject(PooledObject& obj) {
+    obj.Node().SetActive(false);
+    const engine::Ref<PooledObject> parked(obj);
+    if (std::find(availableObjects.begin(), availableObjects.end(), parked) ==
+        availableObjects.end()) {
+        availableObjects.push_back(parked);
+    }
+}
 
 }  // namespace game

@@ -1,27 +1,61 @@
 #include "game/util/pooled_object.h"
 
-#include <cstdlib>
-
+#include "engine/runtime/engine.h"
+#include "game/core/game_manager.h"
 #include "game/util/object_pool.h"
-
-// Placeholder bodies: the real ones replace this file.
-#pragma GCC diagnostic ignored "-Wunused-parameter"
+#include "game/util/project_constants.h"
 
 namespace game {
 
 PooledObject::PooledObject(const PooledObject& other) : engine::Component(other) {}
-void PooledObject::ReturnToPool() {}
-void PooledObject::ResetObject() {}
-void PooledObject::Start() {}
-void PooledObject::OnDestroy() {}
-PooledObject& PooledObject::GetPooledInstanceBase() {
-    std::abort();
-}
-void PooledObject::OnSceneLoaded(int buildIndex) {}
 
-}  // namespace game
-namespace game {
 void PooledObject::SetPool(ObjectPool* pool) {
     _pool = pool;
 }
+
+PooledObject& PooledObject::GetPooledInstanceBase() {
+    if (!poolInstanceForTemplate) {
+        poolInstanceForTemplate = ObjectPool::GetPool(*this);
+    }
+    return poolInstanceForTemplate->GetObject();
+}
+
+void PooledObject::ReturnToPool() {
+    if (ObjectPool* pool = _pool.Get()) {
+        pool->AddObject(*this);
+    } else if (engine::Scene* scene = GetScene()) {
+        scene->Destroy(Node());
+    }
+}
+
+void PooledObject::ResetObject() {
+    Node().SetActive(true);
+}
+
+void PooledObject::Start() {
+    if (engine::Engine* running = engine::Engine::Current()) {
+        _sceneLoadedSubscription = running->OnSceneLoaded.Subscribe(
+            *this, [this](int buildIndex) { OnSceneLoaded(buildIndex); });
+    }
+    // Through the virtual call, so that a derived class's own return runs.
+    _levelCompletedSubscription =
+        GameManager::OnLevelCompleted.Subscribe(*this, [this] { ReturnToPool(); });
+    _levelRestartedSubscription =
+        GameManager::OnLevelRestarted.Subscribe(*this, [this] { ReturnToPool(); });
+}
+
+void PooledObject::OnDestroy() {
+    if (engine::Engine* running = engine::Engine::Current()) {
+        running->OnSceneLoaded.Unsubscribe(_sceneLoadedSubscription);
+    }
+    GameManager::OnLevelCompleted.Unsubscribe(_levelCompletedSubscription);
+    GameManager::OnLevelRestarted.Unsubscribe(_levelRestartedSubscription);
+}
+
+void PooledObject::OnSceneLoaded(int buildIndex) {
+    if (buildIndex == ProjectConstants::Scenes::GAME_BUILD_INDEX) {
+        ReturnToPool();
+    }
+}
+
 }  // namespace game

@@ -3,14 +3,12 @@
 
 #include <string_view>
 
-#include "engine/effects/particle_effect.h"
-#include "engine/effects/particle_stop_listener.h"
 #include "engine/math/types.h"
-#include "game/util/pooled_object.h"
+#include "game/util/pooled_effect.h"
 
 namespace game {
 
-class SmokeExplosion : public PooledObject, public engine::ParticleStopListener {
+class SmokeExplosion : public PooledEffect {
 public:
     static constexpr std::string_view TYPE_NAME = "SmokeExplosion";
 
@@ -18,12 +16,6 @@ public:
     void VisitFields(V&) {}
 
     void Show(engine::Vec3 position);
-    engine::ParticleEffect* Effect();
-
-    void OnParticleSystemStopped(engine::ParticleEffect& effect) override;
-
-private:
-    engine::Ref<engine::ParticleEffect> _effect;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "engine/animation/animator_overrides.h"
@@ -291,6 +292,84 @@ TEST_F(AnimatorTest, UnknownParameterIsLoggedAndIgnored) {
     EXPECT_TRUE(animator.CurrentStateInfo().IsName("Idle"));
     EXPECT_TRUE(Logged("has no parameter with id"));
     EXPECT_TRUE(Logged("parameter 'Go' is a trigger"));
+}
+
+TEST_F(AnimatorTest, ParametersByNameReachTheSameValuesAsByHash) {
+    auto controller = std::make_shared<AnimatorController>("truck");
+    controller->AddParameter("Go", AnimatorParameterType::Trigger);
+    controller->AddParameter("Open", AnimatorParameterType::Bool);
+    controller->AddParameter("Speed", AnimatorParameterType::Float, 1.0f);
+    controller->AddParameter("Gear", AnimatorParameterType::Int);
+    controller->AddState("Idle", nullptr);
+    SceneNode& node = scene.CreateNode("truck");
+    Animator& animator = Animate(node, controller);
+    const int speed = Animator::StringToHash("Speed");
+    const int gear = Animator::StringToHash("Gear");
+    struct Case {
+        const char* what;
+        std::function<void(Animator&)> set;
+        std::function<float(const Animator&)> byHash;
+        std::function<float(const Animator&)> byName;
+        float expected;
+    };
+    const Case cases[] = {
+        {"trigger", [](Animator& a) { a.SetTrigger("Go"); },
+         [](const Animator& a) { return a.GetBool(GO) ? 1.0f : 0.0f; },
+         [](const Animator& a) { return a.GetBool("Go") ? 1.0f : 0.0f; }, 1.0f},
+        {"reset trigger",
+         [](Animator& a) {
+             a.SetTrigger("Go");
+             a.ResetTrigger("Go");
+         },
+         [](const Animator& a) { return a.GetBool(GO) ? 1.0f : 0.0f; },
+         [](const Animator& a) { return a.GetBool("Go") ? 1.0f : 0.0f; }, 0.0f},
+        {"bool", [](Animator& a) { a.SetBool("Open", true); },
+         [](const Animator& a) { return a.GetBool(OPEN) ? 1.0f : 0.0f; },
+         [](const Animator& a) { return a.GetBool("Open") ? 1.0f : 0.0f; }, 1.0f},
+        {"float", [](Animator& a) { a.SetFloat("Speed", 2.5f); },
+         [&](const Animator& a) { return a.GetFloat(speed); },
+         [](const Animator& a) { return a.GetFloat("Speed"); }, 2.5f},
+        {"integer", [](Animator& a) { a.SetInteger("Gear", 3); },
+         [&](const Animator& a) { return static_cast<float>(a.GetInteger(gear)); },
+         [](const Animator& a) { return static_cast<float>(a.GetInteger("Gear")); }, 3.0f},
+    };
+    for (const Case& c : cases) {
+        c.set(animator);
+        EXPECT_EQ(c.byHash(animator), c.expected) << c.what;
+        EXPECT_EQ(c.byName(animator), c.expected) << c.what;
+    }
+    EXPECT_TRUE(logLines.empty()) << logLines.front();
+}
+
+TEST_F(AnimatorTest, UnknownNameIsLoggedOncePerNameWithTheController) {
+    SceneNode& node = scene.CreateNode("arm");
+    Animator& animator = Animate(node, LiftController());
+    for (int frame = 0; frame < 3; ++frame) {
+        animator.SetTrigger("Nope");
+        animator.SetBool("Nope", true);
+        animator.SetFloat("Lever", 1.0f);
+        EXPECT_EQ(animator.GetInteger("Lever"), 0);
+        Step(0.1f);
+    }
+    EXPECT_TRUE(animator.CurrentStateInfo().IsName("Idle"));
+    ASSERT_EQ(logLines.size(), 2u);
+    EXPECT_NE(logLines[0].find("controller 'lift' has no parameter 'Nope'"), std::string::npos)
+        << logLines[0];
+    EXPECT_NE(logLines[1].find("controller 'lift' has no parameter 'Lever'"), std::string::npos)
+        << logLines[1];
+
+    struct Case {
+        const char* name;
+        bool has;
+    };
+    const Case cases[] = {
+        {"Go", true}, {"Open", true}, {"Nope", false}, {"", false}, {"go", false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(animator.HasParameter(c.name), c.has) << c.name;
+    }
+    Animator& bare = scene.CreateNode("bare").AddComponent<Animator>();
+    EXPECT_FALSE(bare.HasParameter("Go")) << "no controller";
+    EXPECT_EQ(logLines.size(), 2u) << "HasParameter logs nothing";
 }
 
 }  // namespace

@@ -67,4 +67,29 @@ TEST(EventTest, ACopyHasNoSubscribers) {
     EXPECT_FALSE(copy.HasSubscribers());
 }
 
+TEST(EventTest, SubscriptionsTakeTheCurrentWorkOwnerAndCallbacksRunUnderTheirOwner) {
+    engine::Event<> event;
+    auto owner = std::make_unique<Owner>();
+    const Owner raiser;
+    std::vector<engine::ObjectId> currentInCallbacks;
+    auto noteCurrent = [&] { currentInCallbacks.push_back(engine::WorkOwner::Current()); };
+    {
+        const engine::WorkOwner::Scope scope(*owner);
+        event.Subscribe(noteCurrent);
+        event.SubscribeUnowned(noteCurrent);
+    }
+    {
+        const engine::WorkOwner::Scope scope(raiser);
+        event.Raise();
+    }
+    EXPECT_EQ(currentInCallbacks, (std::vector<engine::ObjectId>{owner->Id(), raiser.Id()}));
+    EXPECT_EQ(engine::WorkOwner::Current(), engine::ObjectId{}) << "scopes ended with the raise";
+
+    owner.reset();
+    currentInCallbacks.clear();
+    event.Raise();
+    EXPECT_EQ(currentInCallbacks, (std::vector<engine::ObjectId>{engine::ObjectId{}}))
+        << "only the unowned subscription outlives the owner";
+}
+
 }  // namespace

@@ -1,13 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "tests/fixtures/scene_fixture.h"
 
 namespace {
 
 using engine::NextFrame;
+using engine::NextRaise;
 using engine::Routine;
+using engine::RoutineHandle;
 using engine::WaitSeconds;
 using engine::WaitSecondsRealtime;
+using engine::WaitUntil;
 
 // Records only its disabling, which is when its routines must stop.
 class Owner : public engine::Component {
@@ -109,6 +118,222 @@ TEST_F(RoutineTest, StartOnInactiveComponentDoesNotRun) {
     engine::RoutineHandle handle = owner.StartRoutine(Steps("r", 0.1f));
     EXPECT_TRUE(handle.IsEmpty());
     EXPECT_EQ(log, (std::vector<std::string>{"owner.OnDisable"}));
+}
+
+// Ticks three frames from its Start and keeps the routine's handle, as game components do.
+class Ticker : public engine::Component {
+public:
+    static constexpr std::string_view TYPE_NAME = "Ticker";
+
+    Ticker(std::vector<std::string>* log, std::string name) : _log(log), name(std::move(name)) {}
+
+    std::vector<std::string>* _log;
+    std::string name;
+    RoutineHandle ticking;
+
+protected:
+    void Start() override { ticking = StartRoutine(Tick()); }
+
+private:
+    Routine Tick() {
+        for (int i = 0; i < 3; ++i) {
+            co_await NextFrame{};
+            _log->push_back(name + ".tick");
+        }
+    }
+};
+
+TEST_F(RoutineTest, ACopyMadeMidRoutineSharesNoneOfTheOriginalsRoutines) {
+    Ticker& original = scene.CreateNode("ticker").AddComponent<Ticker>(&log, "original");
+    Frames(1);
+    ASSERT_TRUE(original.IsRunning(original.ticking));
+
+    Ticker& copy = scene.Instantiate(original);
+    copy.name = "copy";
+    EXPECT_TRUE(copy.ticking.IsEmpty());
+    Frames(1);  // the copy starts a routine of its own
+    ASSERT_TRUE(copy.IsRunning(copy.ticking));
+    copy.StopRoutine(copy.ticking);
+    // A handle of another component's routine is only cleared.
+    copy.StopRoutine(original.ticking);
+    EXPECT_TRUE(original.ticking.IsEmpty());
+    Frames(3);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "original.tick"), 3);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "copy.tick"), 0) << "stopped before it ticked";
+}
+
+TEST_F(RoutineTest, HandlesTellTruthfullyWhetherTheirRoutineRuns) {
+    auto oneFrame = []() -> Routine { co_await NextFrame{}; };
+    RoutineHandle first = owner.StartRoutine(oneFrame());
+    EXPECT_TRUE(owner.IsRunning(first));
+    Frames(1);
+    EXPECT_FALSE(owner.IsRunning(first)) << "ended";
+    EXPECT_FALSE(first.IsEmpty()) << "a handle is not emptied by its routine ending";
+
+    RoutineHandle second = owner.StartRoutine(oneFrame());  // takes the freed slot
+    EXPECT_FALSE(owner.IsRunning(first));
+    owner.StopRoutine(first);
+    EXPECT_TRUE(owner.IsRunning(second)) << "a stale handle stops nothing";
+
+    RoutineHandle moved = std::move(second);
+    EXPECT_TRUE(second.IsEmpty());
+    const RoutineHandle copied = moved;
+    second = moved;
+    EXPECT_TRUE(copied.IsEmpty());
+    EXPECT_TRUE(second.IsEmpty());
+    EXPECT_FALSE(owner.IsRunning(copied));
+    EXPECT_TRUE(owner.IsRunning(moved));
+    owner.StopRoutine(moved);
+    EXPECT_EQ(scene.Routines().RunningCount(), 0u);
+}
+
+TEST_F(RoutineTest, AnAwaitedChildRunsAtOnceAndItsCallerResumesWhenItEnds) {
+    auto child = [this](std::string name, int frames) -> Routine {
+        log.push_back(Stamp(name + ".begin"));
+        for (int i = 0; i < frames; ++i) {
+            co_await NextFrame{};
+        }
+        log.push_back(Stamp(name + ".end"));
+    };
+    auto parent = [&]() -> Routine {
+        log.push_back(Stamp("parent.begin"));
+        co_await child("child", 2);
+        log.push_back(Stamp("parent.after"));
+        co_await child("instant", 0);
+        log.push_back(Stamp("parent.end"));
+    };
+    Frames(1);
+    owner.StartRoutine(parent());
+    EXPECT_EQ(log, (std::vector<std::string>{"parent.begin@1", "child.begin@1"}));
+    Frames(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"parent.begin@1", "child.begin@1", "child.end@3",
+                                             "parent.after@3", "instant.begin@3", "instant.end@3",
+                                             "parent.end@3"}));
+    EXPECT_EQ(scene.Routines().RunningCount(), 0u);
+}
+
+TEST_F(RoutineTest, StoppingTheCallerStopsTheChildItWaitsFor) {
+    auto child = [this]() -> Routine {
+        for (;;) {
+            co_await NextFrame{};
+            log.push_back("child.tick");
+        }
+    };
+    auto parent = [&]() -> Routine {
+        co_await child();
+        log.push_back("parent.after");
+    };
+    RoutineHandle handle = owner.StartRoutine(parent());
+    Frames(1);
+    owner.StopRoutine(handle);
+    Frames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"child.tick"}));
+    EXPECT_EQ(scene.Routines().RunningCount(), 0u);
+}
+
+TEST_F(RoutineTest, AConditionAlreadyTrueGoesOnAtOnceOtherwiseTheFirstStepItHoldsResumes) {
+    bool ready = true;
+    auto waiting = [&]() -> Routine {
+        co_await WaitUntil{[&] { return ready; }};
+        log.push_back(Stamp("first"));
+        ready = false;
+        co_await WaitUntil{[&] { return ready; }};
+        log.push_back(Stamp("second"));
+    };
+    owner.StartRoutine(waiting());
+    EXPECT_EQ(log, (std::vector<std::string>{"first@0"}));
+    Frames(2);
+    ready = true;
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"first@0", "second@3"}));
+
+    // Checked in the routine step of the frame the wait began, too.
+    ready = false;
+    time.BeginFrame(0.1f);
+    owner.StartRoutine(waiting());
+    ready = true;
+    scene.RunRoutines();
+    EXPECT_EQ(log.back(), "first@4");
+}
+
+TEST_F(RoutineTest, AnEventWaitYieldsTheFirstRaiseAfterItAndThenUnsubscribes) {
+    engine::Event<int, std::string> event;
+    event.SubscribeUnowned([](int, const std::string&) {});  // another listener stays
+    event.Raise(0, "before");
+    auto waiting = [&]() -> Routine {
+        const auto [number, text] = co_await NextRaise(event);
+        log.push_back(Stamp(text + std::to_string(number)));
+    };
+    owner.StartRoutine(waiting());
+    Frames(1);
+    EXPECT_TRUE(log.empty());
+    event.Raise(1, "a");
+    event.Raise(2, "b");
+    Frames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a1@2"}));
+    int subscribers = 0;
+    event.SubscribeUnowned([&](int, const std::string&) { ++subscribers; });
+    event.Raise(3, "c");
+    EXPECT_EQ(scene.Routines().RunningCount(), 0u);
+    EXPECT_EQ(subscribers, 1);
+}
+
+TEST_F(RoutineTest, AnEventDestroyedBeforeItsRaiseStopsTheRoutinesWaitingOnIt) {
+    auto event = std::make_unique<engine::Event<>>();
+    auto child = [&]() -> Routine {
+        co_await NextRaise(*event);
+        log.push_back("raised");
+    };
+    auto parent = [&]() -> Routine {
+        co_await child();
+        log.push_back("parent.after");
+    };
+    owner.StartRoutine(parent());
+    event.reset();
+    Frames(2);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(scene.Routines().RunningCount(), 0u);
+}
+
+// Every kind of wait, with what it leaves behind: its owner destroyed mid-wait must stop the
+// routine and leave no subscription or condition check running on the destroyed owner.
+TEST_F(RoutineTest, DestroyingTheOwnerWhileItWaitsStopsTheRoutineAndItsWait) {
+    engine::Event<int> event;
+    int checks = 0;
+    auto forever = [&]() -> Routine {
+        for (;;) {
+            co_await NextFrame{};
+        }
+    };
+    struct Case {
+        const char* name;
+        std::function<Routine()> wait;
+    };
+    const std::vector<Case> cases = {
+        {"seconds", [&]() -> Routine { co_await WaitSeconds{10.0f}; }},
+        {"child", [&]() -> Routine { co_await forever(); }},
+        {"condition", [&]() -> Routine { co_await WaitUntil{[&] { return ++checks > 100; }}; }},
+        {"event", [&]() -> Routine { (void)co_await NextRaise(event); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::SceneNode& node = scene.CreateNode(c.name);
+        engine::Component& waiter = node.AddComponent<Owner>(&log);
+        auto routine = [&]() -> Routine {
+            co_await c.wait();
+            log.push_back("after");
+        };
+        waiter.StartRoutine(routine());
+        Frames(1);
+        scene.Destroy(node);
+        Frames(1);
+        const int checksAtDestruction = checks;
+        Frames(2);
+        EXPECT_EQ(scene.Routines().RunningCount(), 0u);
+        EXPECT_EQ(checks, checksAtDestruction);
+        EXPECT_FALSE(event.HasSubscribers());
+        EXPECT_EQ(std::count(log.begin(), log.end(), "after"), 0);
+    }
 }
 
 }  // namespace

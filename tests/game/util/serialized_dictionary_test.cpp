@@ -5,8 +5,10 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/time.h"
 #include "engine/data/field_reader.h"
 #include "engine/data/field_writer.h"
+#include "engine/scene/scene.h"
 
 namespace {
 
@@ -72,6 +74,38 @@ TEST(SerializedDictionaryTest, LoadingReplacesWhatTheTableHeld) {
     engine::FieldReader reader("table.json", nullptr);
     ASSERT_TRUE(reader.Read(nlohmann::json{{"keyData", {0}}, {"valueData", {"A"}}}, "", table));
     EXPECT_EQ(Entries(table), (std::map<Body, std::string>{{Body::Saucy, "A"}}));
+}
+
+}  // namespace
+
+namespace {
+
+// A component whose table is keyed by nodes of its own hierarchy.
+class NodeTable : public engine::Component {
+public:
+    static constexpr std::string_view TYPE_NAME = "NodeTable";
+    template <class V>
+    void VisitFields(V& v) {
+        v("table", table);
+    }
+    game::SerializedDictionary<engine::Ref<engine::SceneNode>, int> table;
+};
+
+TEST(SerializedDictionaryTest, ACopiedHierarchysTableNamesTheCopiedNodes) {
+    engine::Time time;
+    engine::Scene scene(time, "Copies", 0);
+    engine::SceneNode& root = scene.CreateNode("Root");
+    engine::SceneNode& child = scene.CreateNode("Child", &root);
+    NodeTable& original = root.AddComponent<NodeTable>();
+    original.table[engine::Ref<engine::SceneNode>(child)] = 7;  // set at run time, not loaded
+
+    engine::SceneNode& copy = scene.Instantiate(root);
+    const NodeTable& copied = *copy.GetComponent<NodeTable>();
+    ASSERT_EQ(copied.table.size(), 1u);
+    const engine::Ref<engine::SceneNode> key = copied.table.begin()->first;
+    EXPECT_EQ(key.Get(), &copy.Child(0)) << "the copy's key is the copy's own child";
+    EXPECT_EQ(copied.table.begin()->second, 7);
+    EXPECT_EQ(original.table.begin()->first.Get(), &child) << "the original is untouched";
 }
 
 }  // namespace

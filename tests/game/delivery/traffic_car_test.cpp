@@ -1,0 +1,165 @@
+#include "game/delivery/traffic_car.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+#include "engine/collision/sphere_collider.h"
+#include "tests/fixtures/expect_vec.h"
+#include "tests/game/delivery/delivery_fixture.h"
+
+namespace {
+
+using engine::Vec3;
+using fixtures::SetField;
+using game::DeliveryRoute;
+using game::TrafficCar;
+
+// A level with a main road A, B, C, D (band +-3 along +z) and a crossroad, and one traffic car
+// template kept outside the scene, as templates are.
+class TrafficTest : public fixtures::DeliveryFixture {
+protected:
+    TrafficTest()
+        : route(MakeRoute({{0, 0, 0}, {1000, 0, 0}}, 3.0f)),
+          carTemplate(std::make_unique<engine::SceneNode>("Traffic")) {
+        TrafficCar& car = carTemplate->AddComponent<TrafficCar>();
+        SetField(car, "_speed", carSpeed);
+        engine::SphereCollider& trigger = carTemplate->AddComponent<engine::SphereCollider>();
+        trigger.SetRadius(1.0f);
+        trigger.SetTrigger(true);
+        SetField(route, "_trafficCarsTemplates", std::vector<engine::Ref<TrafficCar>>{car});
+        SetField(route, "_trafficCarsMainRoad",
+                 Nodes("Main", {{0, 0, 50}, {10, 0, 50}, {20, 0, 50}, {30, 0, 50}}));
+        SetField(route, "_crossroadPathLeft", Nodes("Left", {{0, 0, 80}, {0, 0, 90}}));
+        SetField(route, "_crossroadPathRight", Nodes("Right", {{5, 0, 90}, {5, 0, 80}}));
+    }
+    ~TrafficTest() override { engine.GetScene().DestroyAll(); }
+
+    engine::SceneNode* Pool() { return engine.GetScene().FindNode("Traffic Pool"); }
+    size_t CarsMade() { return Pool() != nullptr ? Pool()->ChildCount() : 0; }
+
+    // Frame times at which new cars were made, over `seconds`.
+    std::vector<double> SpawnTimes(float seconds) {
+        std::vector<double> times;
+        size_t made = CarsMade();
+        for (int frame = 0; frame < static_cast<int>(seconds / FRAME); ++frame) {
+            Frames(1);
+            for (; made < CarsMade(); ++made) {
+                times.push_back(Now());
+            }
+        }
+        return times;
+    }
+
+    float carSpeed = 1.0f;  // slow: no car finishes its path while spawns are counted
+    DeliveryRoute& route;
+    std::unique_ptr<engine::SceneNode> carTemplate;
+};
+
+TEST_F(TrafficTest, TheMainRoadSendsACarAtOnceAndThenEveryThreeToFiveSeconds) {
+    route.SimulateTraffic();
+    EXPECT_EQ(CarsMade(), 1u) << "the first car leaves in the frame the traffic starts";
+    const double start = Now();
+    std::vector<double> times = SpawnTimes(40.0f);
+    times.insert(times.begin(), start);
+    ASSERT_GE(times.size(), 8u);
+    for (size_t i = 1; i < times.size(); ++i) {
+        EXPECT_GE(times[i] - times[i - 1], 3.0 - 1e-6);
+        EXPECT_LE(times[i] - times[i - 1], 5.0 + FRAME + 1e-6);
+    }
+}
+
+TEST_F(TrafficTest, TheCrossroadAddsADenserSecondStream) {
+    SetField(route, "_hasCrossroad", true);
+    route.SimulateTraffic();
+    EXPECT_EQ(CarsMade(), 2u) << "both streams send their first car at once";
+    const std::vector<double> times = SpawnTimes(10.0f);
+    // Main road 2 to 4 cars in 10 s, crossroad 4 to 7.
+    EXPECT_GE(times.size(), 6u);
+    EXPECT_LE(times.size(), 11u);
+}
+
+TEST_F(TrafficTest, MainRoadCarsEndInEitherLaneOfTheBand) {
+    carSpeed = 1000.0f;
+    SetField(*carTemplate->GetComponent<TrafficCar>(), "_speed", carSpeed);
+    route.SimulateTraffic();
+    std::set<float> lanes;
+    for (int frame = 0; frame < 60 * 60 && lanes.size() < 2; ++frame) {
+        Frames(1);
+        for (size_t i = 0; i < CarsMade(); ++i) {
+            engine::SceneNode& car = Pool()->Child(i);
+            if (!car.ActiveSelf()) {
+                // Parked where its path ended: at D, shifted to one side of the band.
+                EXPECT_NEAR(car.Position().x, 30.0f, 1e-3f);
+                lanes.insert(std::round(car.Position().z - 50.0f));
+            }
+        }
+    }
+    EXPECT_EQ(lanes, (std::set<float>{-3.0f, 3.0f}));
+}
+
+TEST_F(TrafficTest, TheFinishStopsBothStreamsAtOnce) {
+    SetField(route, "_hasCrossroad", true);
+    AddFinish(route, {500, 0, 0}, {2, 10, 10});
+    route.SimulateTraffic();
+    RunFor(1.0f);
+    game::DeliveryTruck& truck = MakeTruck();
+    truck.Init(route);
+    truck.Node().SetPosition({500, 0, 0});  // driven into the finish
+    truck.StartDrive();
+    Frames(2);
+    const size_t made = CarsMade();
+    RunFor(10.0f);
+    EXPECT_EQ(CarsMade(), made);
+}
+
+TEST_F(TrafficTest, EveryTouchOfTheTruckDamagesIt) {
+    route.SimulateTraffic();
+    engine::SceneNode& car = Pool()->Child(0);
+    game::DeliveryTruck& truck = MakeTruck();
+    SetField(truck, "_speed", 0.0f);
+    truck.Init(route);
+    truck.StartDrive();
+    const Vec3 truckAt = truck.Node().Position();
+    for (float expected : {0.25f, 0.5f}) {
+        car.SetPosition(truckAt);
+        Frames(2);
+        EXPECT_NEAR(truck.Damage(), expected, 1e-6f);
+        car.SetPosition(truckAt + Vec3(0, 0, 20));
+        Frames(2);
+    }
+    EXPECT_TRUE(car.ActiveSelf()) << "a hit does not take the car off the road";
+}
+
+TEST_F(TrafficTest, CheckpointsRepairTheTruckOnEveryPassage) {
+    game::DeliveryTruck& truck = MakeTruck();
+    SetField(truck, "_speed", 0.0f);
+    truck.Init(route);
+    truck.StartDrive();
+    truck.DamageTruck(0.5f);
+    engine::SceneNode& gate = Node("Gate", {0, 0, 40});
+    AddBox(gate, {4, 4, 1}, true);
+    SetField(gate.AddComponent<game::Checkpoint>(), "_value", 0.3f);
+    for (float expected : {0.2f, -0.1f}) {
+        gate.SetPosition(truck.Node().Position());
+        Frames(2);
+        EXPECT_NEAR(truck.Damage(), expected, 1e-6f);
+        gate.SetPosition({0, 0, 40});
+        Frames(2);
+    }
+}
+
+TEST_F(TrafficTest, ALevelEventParksTheCarsOnTheRoadWithTheirDrivesKilled) {
+    route.SimulateTraffic();
+    RunFor(8.0f);
+    ASSERT_GE(CarsMade(), 2u);
+    game::GameManager::OnLevelCompleted.Raise();
+    for (size_t i = 0; i < CarsMade(); ++i) {
+        const engine::SceneNode& car = Pool()->Child(i);
+        EXPECT_FALSE(car.ActiveSelf());
+        EXPECT_FALSE(car.GetComponent<TrafficCar>()->IsDriving());
+    }
+}
+
+}  // namespace
