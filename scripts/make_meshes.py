@@ -2,10 +2,11 @@
 """Writes the game's low-poly OBJ meshes into assets/meshes/.
 
 Every car body comes in four damage states (intact, dented, battered, wrecked) for each of its
-three damageable pieces: the painted shell ("body"), the glass band around the cabin ("windows")
-and the hood lid ("hood"). The states are the same shapes bent by growing deformations, so they
-read as the same car getting worse. Also written: the tutorial's pointer arrow and the stripes
-that run along the conveyor belt.
+five damageable pieces: the painted shell ("body"), the glass band around the cabin ("windows"),
+the hood lid ("hood"), the lamps ("lights") and the scorch marks ("soot", none when intact). The
+states are the same shapes bent by growing deformations, with parts falling off and glass
+breaking, so they read as the same car getting worse. Also written: the tutorial's pointer arrow
+and the slats that run along the conveyor belt.
 
 Deterministic: the same script writes the same files. Run it from anywhere:
     python3 scripts/make_meshes.py
@@ -422,10 +423,10 @@ def orient_arrow(face, centre):
 
 
 def belt_stripes():
-    """Dark slats across the belt, 1.5 apart along x from -17 to 19; the belt moves them."""
+    """Dark slats across the belt, 1.5 apart along x from -17 to 11; the belt moves them."""
     faces = []
     x = -17.0
-    while x <= 19.0 + 1e-6:
+    while x <= 11.0 + 1e-6:
         faces += chamfer_box(x - 0.09, x + 0.09, 0.0, 0.02, -1.2, 1.2, 0.008)
         x += 1.5
     return faces

@@ -108,7 +108,9 @@ TEST_F(GameAppStrictTest, TheGameSceneAndItsTemplatesRunStrictlyClean) {
     options.frames = 3;
     EXPECT_EQ(app::GameApp(CARFACTORY_ASSETS_DIR, out, err).Run(options), app::GameApp::EXIT_OK)
         << err.str();
-    EXPECT_EQ(err.str(), "");
+    // The social network's start-up hook reports itself; nothing may warn or fail.
+    EXPECT_EQ(err.str().find("[warning]"), std::string::npos) << err.str();
+    EXPECT_EQ(err.str().find("[error]"), std::string::npos) << err.str();
 }
 
 }  // namespace
