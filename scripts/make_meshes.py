@@ -295,6 +295,12 @@ def damage(car, level):
         steps.append(twist((z0 + z1) / 2, z1 - z0, 16.0))
         steps.append(jitter(0.05, 7))
 
+    return chain(steps)
+
+
+def chain(steps):
+    """The deformations one after the other."""
+
     def fn(p):
         for step in steps:
             p = step(p)
@@ -322,12 +328,7 @@ def hood_damage(w, t, length, level):
         steps.append(bump((-w, 0.0, length * 0.5), length * 0.7, (0.05, 0.2, 0.0)))
         steps.append(jitter(0.03, 11))
 
-    def fn(p):
-        for step in steps:
-            p = step(p)
-        return p
-
-    return fn
+    return chain(steps)
 
 
 def shatter(faces, level, seed):
