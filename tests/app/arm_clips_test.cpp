@@ -23,11 +23,13 @@ std::vector<std::string> OverrideFiles() {
     const nlohmann::json scene = nlohmann::json::parse(stream);
     std::vector<std::string> files;
     for (const nlohmann::json& object : scene["objects"]) {
-        for (const nlohmann::json& component : object.value("components", nlohmann::json::array())) {
+        for (const nlohmann::json& component :
+             object.value("components", nlohmann::json::array())) {
             if (component["type"] != "GameManager") {
                 continue;
             }
-            for (const nlohmann::json& byBody : component["fields"]["_overrideAnimators"]["valueData"]) {
+            for (const nlohmann::json& byBody :
+                 component["fields"]["_overrideAnimators"]["valueData"]) {
                 for (const nlohmann::json& file : byBody["valueData"]) {
                     files.push_back(file.get<std::string>());
                 }

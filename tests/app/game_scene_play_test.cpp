@@ -21,7 +21,6 @@
 #include "engine/runtime/engine_components.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_label.h"
-#include "game/core/facebook_manager.h"
 #include "game/core/game_components.h"
 #include "game/core/game_manager.h"
 #include "game/core/money.h"
@@ -35,14 +34,14 @@
 #include "game/factory/cars_data.h"
 #include "game/factory/factory_manager.h"
 #include "game/factory/workstation.h"
-#include "game/util/dollarbills_effect.h"
-#include "game/util/emoji_effect.h"
-#include "game/util/smoke_explosion.h"
 #include "game/ui/fader.h"
 #include "game/ui/home_screen.h"
 #include "game/ui/level_panel.h"
 #include "game/ui/result_panel.h"
 #include "game/ui/tutorial_manager.h"
+#include "game/util/dollarbills_effect.h"
+#include "game/util/emoji_effect.h"
+#include "game/util/smoke_explosion.h"
 #include "tests/fixtures/temp_folder.h"
 
 namespace {
@@ -156,15 +155,15 @@ protected:
         TapButton("UI/Home/PlayButton");
         ASSERT_EQ(Game().GameplayState(), game::GameplayState::Assembling);
         EXPECT_FALSE(Active("UI/Home"));
-        ASSERT_TRUE(WaitUntil([&] { return Node("Factory/RawChassis").Position().x > -8.05f; },
-                              3.0f))
+        ASSERT_TRUE(
+            WaitUntil([&] { return Node("Factory/RawChassis").Position().x > -8.05f; }, 3.0f))
             << "the chassis reaches the body station";
         EXPECT_EQ(Active("TutorialManager/Pointer3D"), tutorial);
         if (tutorial) {
-            EXPECT_LT(glm::distance(
-                          Node("TutorialManager/Pointer3D").Position(),
-                          Node("Factory/BodyStation/Buttons/Part1/Cap/PointerSpot").Position()),
-                      0.01f);
+            EXPECT_LT(
+                glm::distance(Node("TutorialManager/Pointer3D").Position(),
+                              Node("Factory/BodyStation/Buttons/Part1/Cap/PointerSpot").Position()),
+                0.01f);
         }
 
         TapPart("BodyStation", body);
