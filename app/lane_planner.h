@@ -1,0 +1,46 @@
+// Chooses the truck's lateral offset for the road ahead: away from the traffic cars that would
+// meet it and, when that is safe, through the next checkpoint. Offsets are the route's lateral
+// offsets (world units across the road, within +-maxOffset); things on the road are given by how
+// far ahead of the truck they are and at which offset they will be when the truck gets there.
+#pragma once
+
+#include <span>
+
+namespace app {
+
+struct RoadThing {
+    float ahead = 0.0f;   // world units in front of the truck (negative: beside or behind it)
+    float offset = 0.0f;  // lateral offset on the route
+};
+
+class LanePlanner {
+public:
+    struct Settings {
+        // Traffic this far ahead is avoided, the nearer the more; this far behind still counts
+        // (it is beside the truck).
+        float lookAhead = 45.0f;
+        float behind = 4.0f;
+        // Offsets closer than this to a traffic car touch it.
+        float clearance = 3.0f;
+        // The next checkpoint is aimed at from this far, and counts as met within this offset.
+        float checkpointAhead = 60.0f;
+        float checkpointWidth = 2.0f;
+        // How much a change of offset costs per unit, against a touch's cost of about 10.
+        float moveCost = 0.15f;
+        int candidates = 13;
+    };
+
+    LanePlanner() = default;
+    explicit LanePlanner(Settings settings) : _settings(settings) {}
+
+    float Choose(float current, float maxOffset, std::span<const RoadThing> traffic,
+                 std::span<const RoadThing> checkpoints) const;
+
+private:
+    float Cost(float offset, float current, std::span<const RoadThing> traffic,
+               const RoadThing* checkpoint) const;
+
+    Settings _settings;
+};
+
+}  // namespace app
