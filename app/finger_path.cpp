@@ -9,13 +9,13 @@ bool SameMoment(double a, double b) {
     return std::abs(a - b) <= FingerPath::TIME_TOLERANCE;
 }
 
-glm::dvec2 Between(const TimedPoint& a, const TimedPoint& b, double elapsed) {
+}  // namespace
+
+glm::dvec2 FingerPath::Between(const TimedPoint& a, const TimedPoint& b, double elapsed) {
     const double span = b.seconds - a.seconds;
     const double f = span > 0.0 ? (elapsed - a.seconds) / span : 1.0;
     return a.position + (b.position - a.position) * f;
 }
-
-}  // namespace
 
 glm::dvec2 FingerPath::PositionAt(const TouchEvent& touch, double elapsed) {
     TimedPoint previous{0.0, touch.from};

@@ -20,6 +20,9 @@ public:
     static glm::dvec2 PositionAt(const TouchEvent& touch, double elapsed);
     // `seconds` rounded to the microsecond, as touch files hold times.
     static double RoundTime(double seconds);
+    // The position `elapsed` seconds into the straight stretch from `a` to `b` (PositionAt's
+    // arithmetic between two points of a touch).
+    static glm::dvec2 Between(const TimedPoint& a, const TimedPoint& b, double elapsed);
 };
 
 }  // namespace app

@@ -58,8 +58,8 @@ void GameplayTrace::Print(const std::string& what) {
 }
 
 void GameplayTrace::Observe(const GameProbe& probe, const std::vector<TouchEvent>& touches) {
-    WatchMoney(probe.Manager());
     ObserveState(probe);
+    WatchMoney(probe.Manager());
     ObservePanel(probe);
     ObserveDamage(probe);
     ObserveSave();

@@ -69,33 +69,37 @@ TouchEvent TouchRecorder::MakeTouch(const Finger& finger, double elapsed, bool c
     return touch;
 }
 
-// Greedy: a stretch of samples grows while straight lines from its first point reproduce every
-// sample in it; the sample before the first one that breaks it becomes a path point.
-std::vector<TimedPoint> TouchRecorder::KeptPoints(const Finger& finger, TouchEvent& touch) {
+std::vector<TimedPoint> TouchRecorder::KeptPoints(const Finger& finger, const TouchEvent& touch) {
     const std::vector<Sample>& samples = finger.samples;
     const size_t last = samples.size() - 1;
-    size_t anchor = 0;
-    for (size_t end = 2; end <= last; ++end) {
-        TouchEvent trial = touch;
-        if (end < last) {
-            trial.path.push_back(
-                {FingerPath::RoundTime(samples[end].elapsed), samples[end].position});
+    const auto pointOf = [&](size_t i) {
+        return i == last
+                   ? TimedPoint{touch.seconds, touch.to}
+                   : TimedPoint{FingerPath::RoundTime(samples[i].elapsed), samples[i].position};
+    };
+    std::vector<TimedPoint> kept;
+    TimedPoint start{0.0, touch.from};
+    for (size_t anchor = 0; anchor < last;) {
+        size_t reach = last;
+        while (reach > anchor + 1 && !Reproduces(finger, anchor, reach, start, pointOf(reach))) {
+            --reach;
         }
-        if (!Reproduces(trial, samples, anchor + 1, end, finger.screenSize)) {
-            anchor = end - 1;
-            touch.path.push_back(
-                {FingerPath::RoundTime(samples[anchor].elapsed), samples[anchor].position});
+        if (reach == last) {
+            break;
         }
+        start = pointOf(reach);
+        kept.push_back(start);
+        anchor = reach;
     }
-    return touch.path;
+    return kept;
 }
 
-bool TouchRecorder::Reproduces(const TouchEvent& touch, const std::vector<Sample>& samples,
-                               size_t first, size_t last, engine::Vec2 screenSize) {
-    for (size_t i = first; i < last; ++i) {
-        const engine::Vec2 replayed = ReferenceScreen::ToScreen(
-            FingerPath::PositionAt(touch, samples[i].elapsed), screenSize);
-        if (replayed != samples[i].pixels) {
+bool TouchRecorder::Reproduces(const Finger& finger, size_t from, size_t to,
+                               const TimedPoint& start, const TimedPoint& end) {
+    for (size_t i = from + 1; i < to; ++i) {
+        const Sample& sample = finger.samples[i];
+        const glm::dvec2 replayed = FingerPath::Between(start, end, sample.elapsed);
+        if (ReferenceScreen::ToScreen(replayed, finger.screenSize) != sample.pixels) {
             return false;
         }
     }

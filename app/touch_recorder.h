@@ -6,8 +6,10 @@
 // clock of the previous Observe: that is its "at", and its path's times count from there, as
 // TouchPlayer plays them. A finger that never moved is a tap (lifted within the gesture tap
 // time) or a hold; one that moved is a swipe from where it went down to where it was lifted,
-// with the path points needed to replay every frame's position exactly (points a straight line
-// between its neighbours gives anyway are left out).
+// with the path points needed to replay every frame's position exactly: from each point kept,
+// the next one is the farthest sample that a straight stretch reaches while giving every sample
+// on the way at its very pixels (a swipe the player made straight keeps none, a replayed path
+// keeps the points it was played from).
 #pragma once
 
 #include <vector>
@@ -50,9 +52,11 @@ private:
 
     void Close(Finger& finger, double elapsed, bool canceled);
     static TouchEvent MakeTouch(const Finger& finger, double elapsed, bool canceled);
-    static std::vector<TimedPoint> KeptPoints(const Finger& finger, TouchEvent& touch);
-    static bool Reproduces(const TouchEvent& touch, const std::vector<Sample>& samples,
-                           size_t first, size_t last, engine::Vec2 screenSize);
+    static std::vector<TimedPoint> KeptPoints(const Finger& finger, const TouchEvent& touch);
+    // Whether the straight stretch from sample `from` to sample `to` replays every sample between
+    // them at its very pixels; `end` is the touch's last point (the sample `to` when it is last).
+    static bool Reproduces(const Finger& finger, size_t from, size_t to, const TimedPoint& start,
+                           const TimedPoint& end);
 
     std::vector<Finger> _down;
     std::vector<TouchEvent> _events;
