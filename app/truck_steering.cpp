@@ -18,22 +18,7 @@ engine::Vec3 Flat(engine::Vec3 v) {
     return {v.x, 0.0f, v.z};
 }
 
-engine::Vec3 TruckForward(const game::DeliveryTruck& truck) {
-    const engine::Vec3 forward = Flat(truck.Node().Forward());
-    const float length = glm::length(forward);
-    return length > 1e-6f ? forward / length : engine::VEC3_FORWARD;
-}
-
-float Ahead(const game::DeliveryTruck& truck, engine::Vec3 point) {
-    return glm::dot(Flat(point - truck.Node().Position()), TruckForward(truck));
-}
-
 }  // namespace
-
-float TruckSteering::Frame::OffsetOf(engine::Vec3 point) const {
-    const float step = glm::dot(lateral, lateral);
-    return step > 1e-9f ? glm::dot(Flat(point - base), lateral) / step : 0.0f;
-}
 
 void TruckSteering::Reset() {
     _offsetBefore.reset();
@@ -45,17 +30,21 @@ std::optional<TouchEvent> TruckSteering::Next(const engine::Scene& scene,
                                               game::DeliveryTruck& truck, double clock) {
     game::DeliveryRoute* route = truck.CurrentRoute().Get();
     TrackSpeed(truck.Node().Position(), clock);
-    if (route == nullptr || route->MaxRouteOffset() <= 0.0f) {
+    const std::vector<engine::Vec3>* line = route != nullptr ? route->MainRoute() : nullptr;
+    if (line == nullptr || route->MaxRouteOffset() <= 0.0f) {
         return std::nullopt;
     }
-    const std::optional<Frame> frame = LateralFrame(*route, truck);
-    if (!frame) {
+    const float step = std::min(1.0f, route->MaxRouteOffset());
+    const RoadFrame road(
+        *line, (route->GetWaypointPositon(0, step) - route->GetWaypointPositon(0, 0.0f)) / step);
+    const std::optional<RoadFrame::Place> here = road.Locate(truck.Node().Position());
+    if (!here) {
         return std::nullopt;
     }
     const float offset = truck.CurrentPathOffset();
     LearnDirection(offset, route->MaxRouteOffset());
-    const std::vector<RoadThing> traffic = Traffic(scene, truck, *frame, clock);
-    const std::vector<RoadThing> checkpoints = Checkpoints(*route, truck, *frame);
+    const std::vector<RoadThing> traffic = Traffic(scene, road, *here, clock);
+    const std::vector<RoadThing> checkpoints = Checkpoints(*route, road, *here);
     const float wanted = _planner.Choose(offset, route->MaxRouteOffset(), traffic, checkpoints);
     const float change = wanted - offset;
     if (std::abs(change) < DEAD_ZONE) {
@@ -75,26 +64,17 @@ std::optional<TouchEvent> TruckSteering::Next(const engine::Scene& scene,
     return swipe;
 }
 
-std::optional<TruckSteering::Frame> TruckSteering::LateralFrame(game::DeliveryRoute& route,
-                                                                const game::DeliveryTruck& truck) {
-    const auto* line = route.MainRoute();
-    if (line == nullptr || line->empty()) {
-        return std::nullopt;
+RoadThing TruckSteering::Thing(const RoadFrame::Place& truck, const RoadFrame::Place& place,
+                               float along) {
+    float perOffset = place.acrossPerOffset;
+    if (std::abs(perOffset) < MIN_ACROSS_PER_OFFSET) {
+        perOffset = perOffset < 0.0f ? -MIN_ACROSS_PER_OFFSET : MIN_ACROSS_PER_OFFSET;
     }
-    const int waypoint = std::clamp(truck.CurrentWaypoint(), 0, static_cast<int>(line->size()) - 1);
-    const float step = std::min(1.0f, route.MaxRouteOffset());
-    Frame frame;
-    frame.base = route.GetWaypointPositon(waypoint, 0.0f);
-    frame.lateral = Flat(route.GetWaypointPositon(waypoint, step) - frame.base) / step;
-    if (glm::length(frame.lateral) < 1e-6f) {
-        return std::nullopt;
-    }
-    return frame;
+    return {along - truck.along, place.across / perOffset, std::abs(perOffset)};
 }
 
-std::vector<RoadThing> TruckSteering::Traffic(const engine::Scene& scene,
-                                              const game::DeliveryTruck& truck, const Frame& frame,
-                                              double clock) {
+std::vector<RoadThing> TruckSteering::Traffic(const engine::Scene& scene, const RoadFrame& road,
+                                              const RoadFrame::Place& truck, double clock) {
     std::vector<game::TrafficCar*> cars;
     scene.FindAll(cars);
     const double elapsed = clock - _seenAt;
@@ -102,17 +82,21 @@ std::vector<RoadThing> TruckSteering::Traffic(const engine::Scene& scene,
     std::vector<RoadThing> things;
     for (game::TrafficCar* car : cars) {
         const engine::Vec3 position = car->Node().Position();
+        const std::optional<RoadFrame::Place> now = road.Locate(position);
         engine::Vec3 velocity{0.0f};
         const auto before = std::find_if(_seen.begin(), _seen.end(),
                                          [car](const Seen& s) { return s.car.Get() == car; });
         if (before != _seen.end() && elapsed > 0.0) {
             velocity = (position - before->position) / static_cast<float>(elapsed);
         }
-        const float ahead = Ahead(truck, position);
-        // Where the car will be when the truck reaches it.
-        const float reach = std::max(0.0f, ahead) / std::max(1.0f, _speed);
-        things.push_back({ahead, frame.OffsetOf(position + velocity * reach)});
         seen.push_back({*car, position});
+        if (!now) {
+            continue;
+        }
+        // Where the car will be when the truck reaches it.
+        const float reach = std::max(0.0f, now->along - truck.along) / std::max(1.0f, _speed);
+        const std::optional<RoadFrame::Place> then = road.Locate(position + velocity * reach);
+        things.push_back(Thing(truck, then.value_or(*now), now->along));
     }
     _seen = std::move(seen);
     _seenAt = clock;
@@ -120,13 +104,14 @@ std::vector<RoadThing> TruckSteering::Traffic(const engine::Scene& scene,
 }
 
 std::vector<RoadThing> TruckSteering::Checkpoints(const game::DeliveryRoute& route,
-                                                  const game::DeliveryTruck& truck,
-                                                  const Frame& frame) const {
+                                                  const RoadFrame& road,
+                                                  const RoadFrame::Place& truck) {
     std::vector<RoadThing> things;
     for (const auto& checkpoint : route.Checkpoints()) {
         if (checkpoint && checkpoint->Node().ActiveInHierarchy()) {
-            const engine::Vec3 position = checkpoint->Node().Position();
-            things.push_back({Ahead(truck, position), frame.OffsetOf(position)});
+            if (const auto place = road.Locate(checkpoint->Node().Position())) {
+                things.push_back(Thing(truck, *place, place->along));
+            }
         }
     }
     return things;

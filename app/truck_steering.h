@@ -1,6 +1,6 @@
 // The autoplayer at the wheel: while the truck drives, it looks at the traffic cars and the
-// checkpoints ahead in the route's lateral offsets (predicting where a moving car will be when
-// the truck reaches it), lets the lane planner choose an offset, and swipes towards it. A swipe
+// checkpoints ahead along the route's line (road_frame.h), a moving car where it will be when
+// the truck reaches it, lets the lane planner choose an offset, and swipes towards it. A swipe
 // held to one side moves the offset by about 6 units a second (DeliveryTruck::SetCurrenOffset);
 // should the truck answer the other way round, the direction of later swipes is turned.
 #pragma once
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/lane_planner.h"
+#include "app/road_frame.h"
 #include "app/touch_event.h"
 #include "engine/core/object.h"
 #include "engine/math/types.h"
@@ -48,18 +49,18 @@ private:
         engine::Ref<game::TrafficCar> car;
         engine::Vec3 position{0.0f};
     };
-    // The route's lateral frame at the truck: offset 0 there, and the world step of one unit.
-    struct Frame {
-        engine::Vec3 base{0.0f};
-        engine::Vec3 lateral{0.0f};
-        float OffsetOf(engine::Vec3 point) const;
-    };
 
-    std::optional<Frame> LateralFrame(game::DeliveryRoute& route, const game::DeliveryTruck& truck);
-    std::vector<RoadThing> Traffic(const engine::Scene& scene, const game::DeliveryTruck& truck,
-                                   const Frame& frame, double clock);
-    std::vector<RoadThing> Checkpoints(const game::DeliveryRoute& route,
-                                       const game::DeliveryTruck& truck, const Frame& frame) const;
+    // Below this much movement across the road per unit of offset the road runs along the
+    // route's lateral axis there: offsets hardly move the truck, and are judged as if it did this.
+    static constexpr float MIN_ACROSS_PER_OFFSET = 0.25f;
+
+    // How a place on the road looks to the planner from the truck at `truck`.
+    static RoadThing Thing(const RoadFrame::Place& truck, const RoadFrame::Place& place,
+                           float along);
+    std::vector<RoadThing> Traffic(const engine::Scene& scene, const RoadFrame& road,
+                                   const RoadFrame::Place& truck, double clock);
+    static std::vector<RoadThing> Checkpoints(const game::DeliveryRoute& route,
+                                              const RoadFrame& road, const RoadFrame::Place& truck);
     void LearnDirection(float offset, float maxOffset);
     void TrackSpeed(engine::Vec3 position, double clock);
 

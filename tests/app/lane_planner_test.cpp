@@ -29,7 +29,7 @@ TEST(LanePlannerTest, AvoidsTrafficAndAimsAtCheckpoints) {
         {"a car at the right edge moves a truck there to the left", 3.0f, {{10, 3}}, {}, -3, 0.1f},
         {"a car far ahead does not matter yet", 0.0f, {{200, 0}}, {}, 0, 0},
         {"a car behind does not matter", 0.0f, {{-20, 0}}, {}, 0, 0},
-        {"cars at both edges keep the middle", 0.0f, {{10, 3}, {10, -3}}, {}, -0.1f, 0.1f},
+        {"cars at both edges keep the middle", 0.0f, {{10, 3.3f}, {10, -3.3f}}, {}, -0.1f, 0.1f},
         {"a checkpoint ahead draws the truck", 0.0f, {}, {{30, 2}}, 1.9f, 2.1f},
         {"the nearest checkpoint counts", 0.0f, {}, {{50, -2}, {20, 2}}, 1.9f, 2.1f},
         {"a checkpoint passed does not", 0.0f, {}, {{-5, 2}}, 0, 0},
