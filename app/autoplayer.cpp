@@ -194,6 +194,8 @@ bool Autoplayer::OnPanel(const GameProbe& probe, TouchPlayer& player, double clo
             if (GameProbe::IsPressable(probe.RestartButton())) {
                 TapButton(probe.RestartButton(), player, clock, screenSize);
                 ++_report.restarts;
+                // The truck starts again from the route's start.
+                _steering.Reset();
             }
             return true;
         case PanelShown::None:
