@@ -254,7 +254,8 @@ std::string CommandLine::Usage() {
            "                     with --check list those that are not (exit status 1 if any)\n"
            "\n"
            "Without --frames or --seconds a run goes on until the window is closed or it is\n"
-           "interrupted (Ctrl-C).\n"
+           "interrupted (Ctrl-C). Exit status: 0 done, 1 bad data (a scene or touch file),\n"
+           "2 options or paths that cannot work, 3 the autoplayer gave up.\n"
            "\n"
            "Examples: carfactory --headless --screenshot out.png --at 2.5 --size 1080x1920\n"
            "          carfactory --headless --autoplay --levels 3 --save /tmp/cf/prefs.json\n";

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frame_hook.h"
 #include "app/touch_script.h"
 #include "tests/app/touch_scene.h"
 
@@ -101,6 +102,21 @@ TEST_F(TouchPlayerTest, AimedTapsHitTheirObjectAndTheirButton) {
     EXPECT_FLOAT_EQ(scene.box->Node().LocalPosition().y, 1.5f);
     EXPECT_EQ(scene.button->clicks, 1);
     EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(TouchPlayerTest, TouchesPlayedFromInsideTheFrameAsInTheWindowDoTheSame) {
+    // A windowed run's driver owns the loop: the session works from a component's LateUpdate.
+    app::SessionOptions options;
+    options.touches = Touches(R"({"events": [{"at": 0.1, "tapObject": "Box"},
+                                             {"at": 0.3, "tapButton": "Canvas/Button"}]})");
+    app::PlaySession session(scene.world.engine, options, err, err);
+    scene.world.scene.CreateNode("FrameHook").AddComponent<app::FrameHook>([&session] {
+        session.AfterFrame();
+    });
+    session.Begin();
+    scene.world.Step(40);
+    EXPECT_EQ(scene.box->taps, 1);
+    EXPECT_EQ(scene.button->clicks, 1);
 }
 
 TEST_F(TouchPlayerTest, TargetsTheSceneDoesNotHaveAreNamedWithTheirEntry) {
