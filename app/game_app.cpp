@@ -174,7 +174,10 @@ int GameApp::RunGame(const RunOptions& options) {
     }
 
     const SaveRelease saveRelease;
-    SaveLocation::Use(sessionOptions.saveFile);
+    if (!options.savePath.empty()) {
+        // Without --save the game opens its default file itself, when it first needs it.
+        SaveLocation::Use(sessionOptions.saveFile);
+    }
     engine::Engine engine(_assetsRoot);
     if (setScreen) {
         engine.Ui().SetScreenSize(engine::Vec2(screenWidth, screenHeight));
@@ -283,9 +286,11 @@ int GameApp::RunGame(const RunOptions& options) {
 
 int GameApp::PrepareSession(const RunOptions& options, SessionOptions& session) {
     std::string error;
-    if (!SaveLocation::Resolve(options.savePath, session.saveFile, error)) {
-        _err << "carfactory: " << error << "\n";
-        return EXIT_USAGE;
+    if (!options.savePath.empty() || options.trace) {
+        if (!SaveLocation::Resolve(options.savePath, session.saveFile, error)) {
+            _err << "carfactory: " << error << "\n";
+            return EXIT_USAGE;
+        }
     }
     if (!options.recordPath.empty()) {
         if (!CheckOutputPath(options.recordPath, "the recording", error)) {

@@ -33,7 +33,7 @@ struct SessionOptions {
     std::filesystem::path recordFile;
     bool trace = false;
     std::optional<AutoplayOptions> autoplay;
-    // The preferences file whose saved record the trace shows.
+    // The preferences file whose saved record the trace shows (empty without a trace).
     std::filesystem::path saveFile;
 };
 
