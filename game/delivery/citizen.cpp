@@ -4,7 +4,7 @@
 
 #include "engine/scene/scene_node.h"
 #include "engine/tween/tweens.h"
-#include "game/delivery/managers.h"
+#include "game/core/game_manager.h"
 #include "game/util/emoji_effect.h"
 #include "game/util/randomizer.h"
 

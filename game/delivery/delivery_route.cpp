@@ -6,8 +6,8 @@
 #include "game/delivery/chaikin_curve.h"
 #include "game/delivery/checkpoint.h"
 #include "game/delivery/delivery_truck.h"
-#include "game/delivery/managers.h"
 #include "game/delivery/traffic_car.h"
+#include "game/factory/factory_manager.h"
 #include "game/util/randomizer.h"
 
 namespace game {

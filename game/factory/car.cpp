@@ -7,7 +7,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_node.h"
 #include "engine/tween/tweens.h"
-#include "game/factory/manager_lookup.h"
+#include "game/core/game_manager.h"
 #include "game/util/behaviour_extensions.h"
 
 namespace game {

@@ -7,10 +7,10 @@
 #include "engine/scene/scene.h"
 #include "engine/tween/tween_animation.h"
 #include "engine/tween/tweens.h"
+#include "game/core/game_manager.h"
 #include "game/delivery/crowd_controller.h"
 #include "game/factory/car.h"
 #include "game/factory/cars_data.h"
-#include "game/factory/manager_lookup.h"
 #include "game/factory/price_rounding.h"
 #include "game/factory/workstation.h"
 #include "game/ui/tutorial_manager.h"
@@ -18,6 +18,7 @@
 
 namespace game {
 
+template class Singleton<FactoryManager>;
 namespace {
 
 // Facing along the first stretch of a path; the identity when the path has no direction.

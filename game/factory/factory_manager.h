@@ -120,4 +120,8 @@ private:
     engine::Unshared<engine::Tween> _initDeliveryCall;
 };
 
+// Instantiated once, in the manager's source: the lookup may create a manager, which needs every
+// type its fields refer to, and callers should not have to include them all.
+extern template class Singleton<FactoryManager>;
+
 }  // namespace game

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/scene/scene_node.h"
+#include "game/core/game_manager.h"
 #include "game/factory/car_part_button.h"
 #include "game/factory/factory_manager.h"
-#include "game/factory/manager_lookup.h"
 #include "game/factory/robotic_arm.h"
 #include "game/factory/workstation_visuals.h"
 #include "game/ui/sign_posts_controller.h"

@@ -1,7 +1,7 @@
 #include "game/factory/workstation_visuals.h"
 
 #include "engine/scene/scene_node.h"
-#include "game/factory/manager_lookup.h"
+#include "game/core/game_manager.h"
 #include "game/util/pooled_object.h"
 #include "game/util/smoke_explosion.h"
 

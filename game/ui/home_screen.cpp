@@ -7,9 +7,6 @@
 #include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/game_manager.h"
-// The factory's lookup may create a factory manager, which needs the types its fields name.
-#include "game/delivery/crowd_controller.h"
-#include "game/factory/cars_data.h"
 #include "game/factory/factory_manager.h"
 #include "game/factory/workstation.h"
 #include "game/ui/tutorial_manager.h"
