@@ -1,8 +1,9 @@
 #include "game/delivery/delivery_truck.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "engine/collision/collider.h"
 #include "engine/math/rotation.h"
@@ -19,6 +20,7 @@
 #include "game/util/collections_extensions.h"
 #include "game/util/curved_path_animation.h"
 #include "game/util/dollarbills_effect.h"
+#include "game/util/price_rounding.h"
 #include "game/util/project_constants.h"
 
 namespace game {
@@ -40,21 +42,6 @@ constexpr float SOLD_CAR_SPEED = 8.0f;
 constexpr float DRIVE_AWAY_DELAY = 0.5f;
 // Upper-deck spots start at this index.
 constexpr int FIRST_UPPER_DECK_SPOT = 3;
-
-// A price times a factor: rounded half to even through a 32-bit integer, saturating at its ends.
-int64_t RoundPrice(float value) {
-    if (std::isnan(value)) {
-        return 0;
-    }
-    constexpr float LIMIT = 2147483648.0f;  // 2^31
-    if (value >= LIMIT) {
-        return std::numeric_limits<int32_t>::max();
-    }
-    if (value <= -LIMIT) {
-        return std::numeric_limits<int32_t>::min();
-    }
-    return static_cast<int32_t>(std::nearbyint(value));
-}
 
 std::vector<engine::Vec3> PositionsOf(const std::vector<engine::Ref<engine::SceneNode>>& nodes) {
     std::vector<engine::Vec3> positions;
@@ -91,8 +78,7 @@ int64_t DeliveryTruck::LoadIncome(int64_t carPrice, size_t carsCount) {
 }
 
 int64_t DeliveryTruck::CheckpointPrice(int64_t carPrice, int carsCount, float factor) {
-    const float loadValue = static_cast<float>(carPrice * carsCount);
-    return std::max<int64_t>(RoundPrice(loadValue * factor), 0);
+    return std::max<int64_t>(PriceRounding::Multiply(carPrice * carsCount, factor), 0);
 }
 
 // ---------------------------------------------------------------------------------------------

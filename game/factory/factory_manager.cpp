@@ -11,10 +11,10 @@
 #include "game/delivery/crowd_controller.h"
 #include "game/factory/car.h"
 #include "game/factory/cars_data.h"
-#include "game/factory/price_rounding.h"
 #include "game/factory/workstation.h"
 #include "game/ui/tutorial_manager.h"
 #include "game/util/behaviour_extensions.h"
+#include "game/util/price_rounding.h"
 
 namespace game {
 
