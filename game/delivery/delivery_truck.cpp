@@ -16,7 +16,6 @@
 #include "game/factory/factory_manager.h"
 #include "game/ui/delivery_truck_ui.h"
 #include "game/ui/tutorial_manager.h"
-#include "game/util/behaviour_extensions.h"
 #include "game/util/collections_extensions.h"
 #include "game/util/curved_path_animation.h"
 #include "game/util/dollarbills_effect.h"
@@ -815,8 +814,7 @@ void DeliveryTruck::DriveAway(Car& car) {
 
 void DeliveryTruck::RideSoldCar(Car& car, const std::vector<engine::Ref<engine::SceneNode>>& path,
                                 std::function<void()> onArrived, float delay) {
-    BehaviourExtensions::DoPath(car.Node(), PositionsOf(path), SOLD_CAR_SPEED, {},
-                                std::move(onArrived), {}, delay, engine::PathType::CatmullRom);
+    car.Transport(PositionsOf(path), {}, std::move(onArrived), SOLD_CAR_SPEED, {}, delay);
 }
 
 }  // namespace game

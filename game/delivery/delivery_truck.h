@@ -183,7 +183,8 @@ private:
     static void ShowDollarBills(engine::Vec3 position);
     void AnimateQueue(Car& car);
     void DriveAway(Car& car);
-    // A speed-based Catmull-Rom ride of a sold car through the nodes' positions, facing its way.
+    // A sold car's ride through the nodes' positions at SOLD_CAR_SPEED (Car::Transport: facing
+    // its way, its wheels spinning).
     static void RideSoldCar(Car& car, const std::vector<engine::Ref<engine::SceneNode>>& path,
                             std::function<void()> onArrived, float delay);
 
