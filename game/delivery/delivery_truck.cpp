@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/collision/collider.h"
+#include "engine/core/work_owner.h"
 #include "engine/math/rotation.h"
 #include "engine/scene/scene.h"
 #include "engine/tween/tweens.h"
@@ -484,7 +485,6 @@ void DeliveryTruck::UpdateTransportedCarsVisuals() {
 
 void DeliveryTruck::StopTruck() {
     _stopTween->Kill();
-    const engine::Ref<DeliveryTruck> self(this);
     if (_usePhysics) {
         _isDriving = false;
         _throttle = 0.0f;
@@ -506,19 +506,11 @@ void DeliveryTruck::StopTruck() {
         return;
     }
     // The truck runs down over a few seconds, still following the route and the swipes.
-    _stopTween =
-        engine::Tweens::To(std::function<float()>([self] { return self ? self->_throttle : 0.0f; }),
-                           std::function<void(float)>([self](float throttle) {
-                               if (self) {
-                                   self->_throttle = throttle;
-                               }
-                           }),
-                           0.0f, SIMPLE_STOP_TIME)
-            .OnComplete([self] {
-                if (self) {
-                    self->_isDriving = false;
-                }
-            });
+    _stopTween = engine::Tweens::To(
+                     std::function<float()>([this] { return _throttle; }),
+                     std::function<void(float)>([this](float throttle) { _throttle = throttle; }),
+                     0.0f, SIMPLE_STOP_TIME)
+                     .OnComplete([this] { _isDriving = false; });
 }
 
 void DeliveryTruck::InitTruckUI() {
@@ -594,6 +586,8 @@ engine::SceneNode* DeliveryTruck::GetCustomerSpot() const {
 }
 
 void DeliveryTruck::FinishCarDelivery() {
+    // Called by the route's finish: the stop and the sale are this truck's.
+    const engine::WorkOwner::Scope owner(*this);
     StopTruck();
     if (IsDeliverySuccess()) {
         _sellingRoutine = StartRoutine(StartSellingCars());
@@ -604,6 +598,8 @@ void DeliveryTruck::FinishCarDelivery() {
 }
 
 void DeliveryTruck::RestartDelivery() {
+    // Called from the result panel's restart: the delayed drive is this truck's.
+    const engine::WorkOwner::Scope owner(*this);
     if (_usePhysics) {
         ResetCarSettings(true);
         ReleaseBreak();
@@ -617,15 +613,8 @@ void DeliveryTruck::RestartDelivery() {
     UpdateTruckVisuals();
     PlaceAtSpawnPoint();
     SimulateTraffic();
-    const engine::Ref<DeliveryTruck> self(this);
     _restartDriveCall = engine::Tweens::DelayedCall(
-        RESTART_DRIVE_DELAY,
-        [self] {
-            if (self) {
-                self->StartDrive();
-            }
-        },
-        true);
+        RESTART_DRIVE_DELAY, [this] { StartDrive(); }, true);
 }
 
 int64_t DeliveryTruck::GetTotalIncome() const {
@@ -704,15 +693,12 @@ void DeliveryTruck::ShowSellingCarsAnimation(int64_t totalIncome) {
     }
     engine::SceneNode& landing = *_carPathToCustomersQueque.front();
     engine::TweenSequence sequence = engine::Tweens::Sequence();
-    const engine::Ref<DeliveryTruck> self(this);
     // The last car loaded is the first sold.
     for (size_t i = _transportedCars.size(); i-- > 0;) {
         const engine::Ref<Car> car = _transportedCars[i];
         const bool isLast = i == 0;
-        const auto landed = [self, car, isLast, totalIncome] {
-            if (self) {
-                self->OnSoldCarLanded(car, isLast, totalIncome);
-            }
+        const auto landed = [this, car, isLast, totalIncome] {
+            OnSoldCarLanded(car, isLast, totalIncome);
         };
         if (car) {
             sequence.Append(CurvedPathAnimation::AnimateSimple(
@@ -738,20 +724,16 @@ void DeliveryTruck::OnSoldCarLanded(const engine::Ref<Car>& car, bool isLast, in
 }
 
 void DeliveryTruck::AnimateCarToQueque(Car& car, bool isLast, int64_t totalIncome) {
-    const engine::Ref<DeliveryTruck> self(this);
     const engine::Ref<Car> carRef(car);
     RideSoldCar(
         car, _carPathToCustomersQueque,
-        [self, carRef, isLast, totalIncome] {
-            if (!self) {
-                return;
-            }
+        [this, carRef, isLast, totalIncome] {
             if (carRef) {
-                self->AnimateQueue(*carRef);
-                self->DriveAway(*carRef);
+                AnimateQueue(*carRef);
+                DriveAway(*carRef);
             }
             if (isLast) {
-                self->ShowDeliverySucceedPanel(totalIncome);
+                ShowDeliverySucceedPanel(totalIncome);
             }
         },
         0.0f);

@@ -158,6 +158,7 @@ void Car::StopRotateWheels() {
 engine::Tween Car::Transport(std::vector<engine::Vec3> assemblyLineStagePath,
                              std::function<void()> onStart, std::function<void()> onComplete,
                              float speed, std::function<void(int)> onWaypointChanged, float delay) {
+    // The ride is the caller's work, with the caller's callbacks; the car may be gone meanwhile.
     const engine::Ref<Car> self(this);
     auto started = [self, onStart = std::move(onStart)] {
         if (onStart) {

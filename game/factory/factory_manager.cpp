@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/core/work_owner.h"
 #include "engine/math/rotation.h"
 #include "engine/scene/scene.h"
 #include "engine/tween/tween_animation.h"
@@ -47,11 +48,6 @@ void FactoryManager::Awake() {
     }
 }
 
-void FactoryManager::OnDestroy() {
-    // The subscription names this manager as its owner and is dropped with it.
-    Singleton<FactoryManager>::OnDestroy();
-}
-
 void FactoryManager::RefreshWorkstations(Workstation& selectedWorkstation) {
     for (const engine::Ref<Workstation>& station : _workstations) {
         if (station && station.Get() != &selectedWorkstation) {
@@ -81,6 +77,8 @@ bool FactoryManager::IsCarWaitingAt(AssemblyLineStage stage) const {
 }
 
 void FactoryManager::StartNewProduction() {
+    // Called from the home screen's Play: the ride and the delayed set-up are this manager's.
+    const engine::WorkOwner::Scope owner(*this);
     GameManager* gameManager = GameManager::Instance();
     if (gameManager == nullptr) {
         return;
@@ -97,17 +95,16 @@ void FactoryManager::StartNewProduction() {
         _chassisRide = BehaviourExtensions::DoPath(*_rawMaterial, path, LINE_SPEED);
     }
     _initDeliveryCall->Kill();
-    const engine::Ref<FactoryManager> self(this);
     _initDeliveryCall = engine::Tweens::DelayedCall(
         INIT_DELIVERY_DELAY,
-        [self] {
+        [this] {
             GameManager* game = GameManager::Instance();
-            if (!self || game == nullptr) {
+            if (game == nullptr) {
                 return;
             }
             game->InitDelivery();
-            if (self->_hideInOrtographic) {
-                self->_hideInOrtographic->SetActive(true);
+            if (_hideInOrtographic) {
+                _hideInOrtographic->SetActive(true);
             }
         },
         true);
@@ -224,6 +221,8 @@ int64_t FactoryManager::GetCurrentCarPrice(float damage) const {
 }
 
 void FactoryManager::TransportCarToNextWorkstation() {
+    // Called by a station: the transports are this manager's.
+    const engine::WorkOwner::Scope owner(*this);
     if (Car* car = _currentCar.Get()) {
         TransportCurrentCar(StagePath(car->CurrentAssemblyLineStage()).Path());
     }
@@ -246,22 +245,14 @@ void FactoryManager::StartCarTransport(Car& car, const std::vector<engine::Vec3>
     if (path.empty()) {
         return;
     }
-    const engine::Ref<FactoryManager> self(this);
     const engine::Ref<Car> carRef(car);
     _carTransport = car.Transport(
-        path,
-        [self] {
-            if (self) {
-                self->_isTransporting = true;
-            }
-        },
-        [self, carRef] {
+        path, [this] { _isTransporting = true; },
+        [this, carRef] {
             if (carRef && carRef->CurrentAssemblyLineStage() == AssemblyLineStage::Wheels) {
                 carRef->OpenHood();
             }
-            if (self) {
-                self->_isTransporting = false;
-            }
+            _isTransporting = false;
         },
         LINE_SPEED, {}, TRANSPORT_DELAY);
 }
@@ -305,18 +296,17 @@ engine::Routine FactoryManager::TransportProducedCars(std::vector<engine::Vec3> 
 
 void FactoryManager::TransportProducedCar(Car& car, int index,
                                           const std::vector<engine::Vec3>& path, float speed) {
-    const engine::Ref<FactoryManager> self(this);
     const engine::Ref<Car> carRef(car);
     car.Transport(
         GetProducedCarPath(path, index),
-        [self, index] {
-            if (self && index == 0) {
-                self->_isTransporting = true;
+        [this, index] {
+            if (index == 0) {
+                _isTransporting = true;
             }
         },
-        [self, carRef, index] {
-            if (self && carRef) {
-                self->OnProducedCarArrived(*carRef, index);
+        [this, carRef, index] {
+            if (carRef) {
+                OnProducedCarArrived(*carRef, index);
             }
         },
         speed,

@@ -84,7 +84,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     void RefreshWorkstations(Workstation& selectedWorkstation);

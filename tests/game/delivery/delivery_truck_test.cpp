@@ -522,4 +522,24 @@ TEST_F(TruckLoadTest, ASoldCarRidesToTheCustomersAndAwayWithItsWheelsSpinning) {
     EXPECT_FALSE(sold) << "the car goes at the end of the drive away";
 }
 
+// The finish stops the truck from its trigger, but the run-down is the truck's: it ends even when
+// the route goes at once.
+TEST_F(DeliveryTruckTest, TheRunDownAtTheFinishEndsWhenTheRouteIsGone) {
+    game::DeliveryRoute& route = MakeRoute({{0, 0, 0}, {2000, 0, 0}}, 3.0f);
+    AddFinish(route, {100, 0, 0}, {2, 10, 10});
+    DeliveryTruck& truck = MakeTruck();
+    truck.Init(route);
+    truck.StartDrive();
+    for (int frame = 0; frame < 60 * 10 && truck.Node().Position().x < 105.0f; ++frame) {
+        Frames(1);
+    }
+    ASSERT_GE(truck.Node().Position().x, 105.0f) << "the truck never passed the finish";
+    engine.GetScene().Destroy(route.Node());
+    RunFor(4.1f);
+    EXPECT_FALSE(truck.IsDriving());
+    const Vec3 stopped = truck.Node().Position();
+    RunFor(1.0f);
+    ExpectNear(truck.Node().Position(), stopped, 1e-4f);
+}
+
 }  // namespace

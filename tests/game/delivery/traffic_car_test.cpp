@@ -162,4 +162,19 @@ TEST_F(TrafficTest, ALevelEventParksTheCarsOnTheRoadWithTheirDrivesKilled) {
     }
 }
 
+// The route's traffic starts a car's drive, but the drive is the car's: it runs to the end of its
+// path and the car parks there, even when the route has gone meanwhile.
+TEST_F(TrafficTest, ACarDrivesOnAndParksWhenTheRouteThatSentItIsGone) {
+    SetField(*carTemplate->GetComponent<TrafficCar>(), "_speed", 20.0f);
+    route.SimulateTraffic();
+    ASSERT_EQ(CarsMade(), 1u);
+    const TrafficCar& car = *Pool()->Child(0).GetComponent<TrafficCar>();
+    engine.GetScene().Destroy(route.Node());
+    Frames(2);
+    EXPECT_TRUE(car.IsDriving());
+    RunFor(2.0f);
+    EXPECT_FALSE(car.IsDriving());
+    EXPECT_FALSE(car.Node().ActiveSelf()) << "parked in its pool at the end of its path";
+}
+
 }  // namespace
