@@ -50,11 +50,6 @@ Car::Car(const Car& other)
       _currentAssemblyLineStage(other._currentAssemblyLineStage) {}
 
 void Car::Awake() {
-    // A copy's references are remapped to the copy in the authored lists, not in the table
-    // built from them: rebuild it so that a copy swaps its own meshes.
-    if (!_carVisualsDict.KeyData().empty()) {
-        _carVisualsDict.OnAfterDeserialize();
-    }
     CollectMountedWheelAnimations();
 }
 

@@ -37,10 +37,6 @@ void FactoryManager::Awake() {
     if (Instance() != this) {
         return;
     }
-    // References in a copy are remapped in the authored lists only; the table follows them.
-    if (!_assemblyLineStagePaths.KeyData().empty()) {
-        _assemblyLineStagePaths.OnAfterDeserialize();
-    }
     Workstation::OnWorkstationSelected.Subscribe(
         *this, [this](Workstation& selected) { RefreshWorkstations(selected); });
     if (_rawMaterial) {

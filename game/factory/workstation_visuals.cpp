@@ -7,14 +7,6 @@
 
 namespace game {
 
-void WorkstationVisuals::Awake() {
-    // A copied station has its decorations remapped in the authored lists only; rebuild the
-    // table from them so that it shows its own decorations.
-    if (!_visuals.KeyData().empty()) {
-        _visuals.OnAfterDeserialize();
-    }
-}
-
 void WorkstationVisuals::Init(int level) {
     for (const auto& [decorationLevel, view] : _visuals) {
         view.SetState(level >= decorationLevel);
