@@ -17,6 +17,7 @@
 #include "game/factory/factory_manager.h"
 #include "game/ui/delivery_truck_ui.h"
 #include "game/ui/tutorial_manager.h"
+#include "game/util/behaviour_extensions.h"
 #include "game/util/collections_extensions.h"
 #include "game/util/curved_path_animation.h"
 #include "game/util/dollarbills_effect.h"
@@ -42,17 +43,6 @@ constexpr float SOLD_CAR_SPEED = 8.0f;
 constexpr float DRIVE_AWAY_DELAY = 0.5f;
 // Upper-deck spots start at this index.
 constexpr int FIRST_UPPER_DECK_SPOT = 3;
-
-std::vector<engine::Vec3> PositionsOf(const std::vector<engine::Ref<engine::SceneNode>>& nodes) {
-    std::vector<engine::Vec3> positions;
-    positions.reserve(nodes.size());
-    for (const engine::Ref<engine::SceneNode>& node : nodes) {
-        if (node) {
-            positions.push_back(node->Position());
-        }
-    }
-    return positions;
-}
 
 void DestroyNode(engine::Component& component) {
     if (engine::Scene* scene = component.GetScene()) {
@@ -796,7 +786,8 @@ void DeliveryTruck::DriveAway(Car& car) {
 
 void DeliveryTruck::RideSoldCar(Car& car, const std::vector<engine::Ref<engine::SceneNode>>& path,
                                 std::function<void()> onArrived, float delay) {
-    car.Transport(PositionsOf(path), {}, std::move(onArrived), SOLD_CAR_SPEED, {}, delay);
+    car.Transport(BehaviourExtensions::Positions(path), {}, std::move(onArrived), SOLD_CAR_SPEED,
+                  {}, delay);
 }
 
 }  // namespace game

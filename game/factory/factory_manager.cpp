@@ -343,11 +343,9 @@ std::vector<engine::Vec3> FactoryManager::GetProducedCarPath(
     const std::vector<engine::Vec3>& assemblyLinePath, int car) {
     std::vector<engine::Vec3> path = assemblyLinePath;
     if (GameManager* gameManager = GameManager::Instance()) {
-        for (const engine::Ref<engine::SceneNode>& node : gameManager->GetProducedCarPath(car)) {
-            if (node) {
-                path.push_back(node->Position());
-            }
-        }
+        const std::vector<engine::Vec3> toTheTruck =
+            BehaviourExtensions::Positions(gameManager->GetProducedCarPath(car));
+        path.insert(path.end(), toTheTruck.begin(), toTheTruck.end());
     }
     return path;
 }

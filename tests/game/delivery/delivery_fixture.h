@@ -21,7 +21,7 @@
 #include "game/ui/delivery_truck_ui.h"
 #include "game/ui/tutorial_manager.h"
 #include "game/util/project_constants.h"
-#include "tests/game/delivery/authored_fields.h"
+#include "tests/game/authored_fields.h"
 
 namespace fixtures {
 
