@@ -52,7 +52,9 @@ protected:
         return times;
     }
 
-    float carSpeed = 1.0f;  // slow: no car finishes its path while spawns are counted
+    // Slow: no car finishes its path (about 30 units on the main road, 10 across the crossroad)
+    // while spawns are counted (40 s at most), so every spawn makes a new car.
+    float carSpeed = 0.5f;
     DeliveryRoute& route;
     std::unique_ptr<engine::SceneNode> carTemplate;
 };
@@ -154,6 +156,11 @@ TEST_F(TrafficTest, ALevelEventParksTheCarsOnTheRoadWithTheirDrivesKilled) {
     route.SimulateTraffic();
     RunFor(8.0f);
     ASSERT_GE(CarsMade(), 2u);
+    // A car subscribes in its first frame: the event comes after a frame that made no new car.
+    for (size_t made = 0; made != CarsMade();) {
+        made = CarsMade();
+        Frames(1);
+    }
     game::GameManager::OnLevelCompleted.Raise();
     for (size_t i = 0; i < CarsMade(); ++i) {
         const engine::SceneNode& car = Pool()->Child(i);
