@@ -120,8 +120,7 @@ void AssemblyTapper::LearnMounted(const GameProbe& probe, bool working) {
             }
         }
     }
-    _chooser.Learn(_tapped->station, _tapped->part,
-                   std::llround(price) - _tapped->priceBefore);
+    _chooser.Learn(_tapped->station, _tapped->part, std::llround(price) - _tapped->priceBefore);
     _chosen[static_cast<size_t>(Slot(*station))] = _tapped->part;
     _tapped.reset();
 }

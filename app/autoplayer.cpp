@@ -190,8 +190,15 @@ void Autoplayer::FollowDrive(const GameProbe& probe) {
 void Autoplayer::NoteStationLevels(const GameProbe& probe) {
     if (const game::FactoryManager* factory = probe.Factory()) {
         for (const auto& station : factory->Workstations()) {
-            if (station) {
-                _report.stationLevels[Slot(*station)] = station->CurrentLevel();
+            if (!station) {
+                continue;
+            }
+            const int level = station->CurrentLevel();
+            _report.stationLevels[Slot(*station)] = level;
+            // Each level's upgrade costs the level times the station's base price.
+            const int64_t base = level > 0 ? station->GetUpgradeCost() / level : 0;
+            for (int next = level; next < game::Workstation::MAX_WORKSTATION_LEVEL; ++next) {
+                _report.upgradesLeft += base * next;
             }
         }
     }

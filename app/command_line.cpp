@@ -189,7 +189,8 @@ ParseResult CommandLine::Parse(const std::vector<std::string>& arguments) {
                 upgrades ? std::nullopt : PlayStyle::ParseDriving(text.value_or(""));
             if (!upgradeStyle && !drivingStyle) {
                 return fail(name +
-                            (upgrades ? " needs never, cheapest or valuable" : " needs perfect or careless") +
+                            (upgrades ? " needs never, cheapest or valuable"
+                                      : " needs perfect or careless") +
                             ", got '" + text.value_or("") + "'");
             }
             if (upgradeStyle) {

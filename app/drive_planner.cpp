@@ -86,7 +86,8 @@ std::vector<FlatBox> DrivePlanner::Forecast(const TruckDrive& truck, float offse
         engine::Vec2 forward = Flat(rotation * engine::VEC3_FORWARD);
         const float length = glm::length(forward);
         forward = length > 0.0f ? forward / length : engine::Vec2(0.0f, 1.0f);
-        boxes.push_back({Flat(position + rotation * truck.boxCenter), forward,
+        boxes.push_back({Flat(position + rotation * truck.boxCenter),
+                         forward,
                          {truck.boxHalf.x, truck.boxHalf.z}});
     }
     return boxes;
@@ -135,8 +136,8 @@ float DrivePlanner::Choose(const TruckDrive& truck, std::span<const RoadBody> al
                              glm::length(truck.boxHalf) + _settings.margin;
     std::vector<RoadBody> cars;
     for (const RoadBody& car : all) {
-        const float reach = truckReach + glm::length(car.velocity) * _settings.horizon +
-                            glm::length(car.box.half);
+        const float reach =
+            truckReach + glm::length(car.velocity) * _settings.horizon + glm::length(car.box.half);
         if (car.weight != 0.0f && glm::distance(car.box.center, here) <= reach) {
             cars.push_back(car);
         }

@@ -66,12 +66,14 @@ float LanePlanner::Cost(float offset, float current, std::span<const RoadThing> 
         const float overlap = _settings.clearance - std::abs(car.offset - offset) * car.scale;
         if (overlap > 0.0f) {
             const float nearness = 1.0f / (1.0f + std::max(0.0f, car.ahead) / 15.0f);
-            cost += _settings.trafficWeight * nearness * (0.5f + 0.5f * overlap / _settings.clearance);
+            cost +=
+                _settings.trafficWeight * nearness * (0.5f + 0.5f * overlap / _settings.clearance);
         }
     }
     if (checkpoint != nullptr) {
         const float miss = std::abs(checkpoint->offset - offset) * checkpoint->scale;
-        cost -= _settings.checkpointWeight * std::max(0.0f, 1.0f - miss / _settings.checkpointWidth);
+        cost -=
+            _settings.checkpointWeight * std::max(0.0f, 1.0f - miss / _settings.checkpointWidth);
     }
     return cost;
 }

@@ -22,7 +22,8 @@ std::string LevelReport::Line() const {
 
 std::string LevelReport::CsvHeader() {
     return "style,upgrades,driving,seed,level,money_before,upgrades_bought,upgrade_cost,upgraded,"
-           "body_level,wheels_level,engine_level,body_part,wheels_part,engine_part,car_price,cars,"
+           "body_level,wheels_level,engine_level,upgrades_left,body_part,wheels_part,engine_part,"
+           "car_price,cars,"
            "damage,hits,checkpoints,gates,restarts,income,money_after,seconds,game_time";
 }
 
@@ -30,11 +31,11 @@ std::string LevelReport::CsvRow(const PlayStyle& style, uint32_t seed) const {
     std::string row = style.Name() + "," + std::string(PlayStyle::Name(style.upgrades)) + "," +
                       std::string(PlayStyle::Name(style.driving)) + "," + std::to_string(seed) +
                       "," + std::to_string(level) + "," + std::to_string(moneyBefore) + "," +
-                      std::to_string(upgrades) + "," + std::to_string(upgradeCost) + "," +
-                      upgraded;
+                      std::to_string(upgrades) + "," + std::to_string(upgradeCost) + "," + upgraded;
     for (const int stationLevel : stationLevels) {
         row += "," + std::to_string(stationLevel);
     }
+    row += "," + std::to_string(upgradesLeft);
     for (const int part : parts) {
         row += "," + Part(part);
     }

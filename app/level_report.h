@@ -9,9 +9,9 @@
 // With --report the same level is also a row of a CSV table (CsvHeader names the columns), with
 // the style played and the seed, the money on the home screen before any upgrade, what the
 // upgrades cost and which stations they raised to which level ("wheels:2;body:2"), the stations'
-// levels while the car was built, the traffic hits and checkpoints driven through over every
-// attempt, the checkpoints on the route, the game seconds the level took and the game time at
-// its end.
+// levels while the car was built and what every upgrade still to buy would cost, the traffic hits
+// and checkpoints driven through over every attempt, the checkpoints on the route, the game seconds
+// the level took and the game time at its end.
 #pragma once
 
 #include <array>
@@ -37,6 +37,7 @@ struct LevelReport {
     int64_t upgradeCost = 0;
     std::string upgraded;
     std::array<int, 3> stationLevels{0, 0, 0};  // body, wheels, engine
+    int64_t upgradesLeft = 0;
     int hits = 0;
     int checkpoints = 0;
     int gates = 0;

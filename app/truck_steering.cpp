@@ -188,8 +188,7 @@ std::vector<RoadBody> TruckSteering::Gates(const game::DeliveryRoute& route) {
     return gates;
 }
 
-float TruckSteering::LaneChoice(const std::vector<Observed>& cars,
-                                const game::DeliveryTruck& truck,
+float TruckSteering::LaneChoice(const std::vector<Observed>& cars, const game::DeliveryTruck& truck,
                                 game::DeliveryRoute& route) const {
     const RoadFrame road(*route.MainRoute(), LateralStep(route));
     const float offset = truck.CurrentPathOffset();
