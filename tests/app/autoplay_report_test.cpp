@@ -151,10 +151,10 @@ TEST_F(AutoplayReportTest, TheRowsOfARunAddUp) {
     EXPECT_EQ(Number(rows[1], "cars"), 5);
     // The first sale pays for at least the cheapest upgrade, which the style buys at once.
     EXPECT_GT(Number(rows[1], "upgrades_bought"), 0) << "upgrades before level 2";
-    const int levelsBought = static_cast<int>(Number(rows[1], "body_level") +
-                                              Number(rows[1], "wheels_level") +
-                                              Number(rows[1], "engine_level")) -
-                             3;
+    const int levelsBought =
+        static_cast<int>(Number(rows[1], "body_level") + Number(rows[1], "wheels_level") +
+                         Number(rows[1], "engine_level")) -
+        3;
     EXPECT_EQ(levelsBought, Number(rows[1], "upgrades_bought"));
     EXPECT_LT(Number(rows[1], "upgrades_left"), Number(rows[0], "upgrades_left"));
 }

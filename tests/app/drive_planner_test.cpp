@@ -117,7 +117,8 @@ TEST(DrivePlannerTest, KeepsOffTheTrafficAndTakesCheckpointsWhenItCan) {
     const std::vector<RoadBody> lanes{Oncoming(-3.5f, 25.0f), Oncoming(3.5f, 25.0f)};
     const float middle = planner.Choose(truck, lanes, {});
     EXPECT_LT(std::abs(middle), 0.7f) << "between cars in both lanes it keeps the middle";
-    EXPECT_FALSE(Meets(planner, truck, middle, lanes[0]) || Meets(planner, truck, middle, lanes[1]));
+    EXPECT_FALSE(Meets(planner, truck, middle, lanes[0]) ||
+                 Meets(planner, truck, middle, lanes[1]));
 
     const RoadBody gate{{{3.0f, 70.0f}, {0.0f, 1.0f}, {0.9f, 0.8f}}, {}, 1.0f};
     ASSERT_FALSE(Meets(planner, truck, 0.0f, gate));

@@ -88,7 +88,8 @@ TEST(LevelReportTest, StyleNamesReadBackAsTheStyles) {
          {app::UpgradeStyle::Never, app::UpgradeStyle::Cheapest, app::UpgradeStyle::Valuable}) {
         EXPECT_EQ(app::PlayStyle::ParseUpgrades(app::PlayStyle::Name(style)), style);
     }
-    for (const app::DrivingStyle style : {app::DrivingStyle::Perfect, app::DrivingStyle::Careless}) {
+    for (const app::DrivingStyle style :
+         {app::DrivingStyle::Perfect, app::DrivingStyle::Careless}) {
         EXPECT_EQ(app::PlayStyle::ParseDriving(app::PlayStyle::Name(style)), style);
     }
     EXPECT_EQ(app::PlayStyle::ParseUpgrades("Cheapest"), std::nullopt);
