@@ -36,6 +36,35 @@ bool FlatBox::Overlaps(const FlatBox& other) const {
     return true;
 }
 
+FlatBox RoadBody::At(float seconds) const {
+    size_t segment = 0;
+    float start = 0.0f;
+    return At(seconds, segment, start);
+}
+
+FlatBox RoadBody::At(float seconds, size_t& segment, float& start) const {
+    FlatBox moved = box;
+    if (lane == nullptr || lane->size() < 2) {
+        moved.center += velocity * seconds;
+        return moved;
+    }
+    const std::vector<engine::Vec2>& points = *lane;
+    const float distance = along + speed * seconds;
+    // Later times start the walk along the lane where the last one ended.
+    while (segment + 2 < points.size() &&
+           distance > start + glm::distance(points[segment], points[segment + 1])) {
+        start += glm::distance(points[segment], points[segment + 1]);
+        ++segment;
+    }
+    const engine::Vec2 step = points[segment + 1] - points[segment];
+    const float length = glm::length(step);
+    if (length > 0.0f) {
+        moved.forward = step / length;
+    }
+    moved.center = points[segment] + moved.forward * (distance - start + centerAhead);
+    return moved;
+}
+
 DrivePlanner::Settings DrivePlanner::Careless() {
     Settings settings;
     settings.trafficWeight = -10.0f;
@@ -93,36 +122,44 @@ std::vector<FlatBox> DrivePlanner::Forecast(const TruckDrive& truck, float offse
     return boxes;
 }
 
+DrivePlanner::Track DrivePlanner::TrackOf(const RoadBody& body, float margin) const {
+    const auto frames = static_cast<size_t>(std::ceil(_settings.horizon / _settings.frameTime));
+    Track track;
+    track.reserve(frames);
+    size_t segment = 0;
+    float start = 0.0f;
+    for (size_t frame = 0; frame < frames; ++frame) {
+        FlatBox box = body.At(_settings.frameTime * static_cast<float>(frame + 1), segment, start);
+        box.half += engine::Vec2(margin);
+        track.push_back(box);
+    }
+    return track;
+}
+
 float DrivePlanner::Cost(const TruckDrive& truck, float offset, std::span<const RoadBody> cars,
-                         std::span<const RoadBody> checkpoints) const {
+                         std::span<const Track> carTracks, std::span<const RoadBody> checkpoints,
+                         std::span<const Track> checkpointTracks) const {
     const std::vector<FlatBox> drive = Forecast(truck, offset);
     float cost = _settings.moveCost * std::abs(offset - truck.offset);
-    const float dt = _settings.frameTime;
-    // The frame of the drive in which `body` is first touched, or -1.
-    const auto touched = [&](const RoadBody& body, float margin) {
-        FlatBox box = body.box;
-        box.half += engine::Vec2(margin);
-        for (size_t frame = 0; frame < drive.size(); ++frame) {
-            box.center = body.box.center + body.velocity * (dt * static_cast<float>(frame + 1));
-            if (drive[frame].Overlaps(box)) {
+    // The frame of the drive in which `track` is first touched, or -1.
+    const auto touched = [&drive](const Track& track) {
+        for (size_t frame = 0; frame < drive.size() && frame < track.size(); ++frame) {
+            if (drive[frame].Overlaps(track[frame])) {
                 return static_cast<int>(frame);
             }
         }
         return -1;
     };
-    for (const RoadBody& car : cars) {
-        if (car.weight == 0.0f) {
-            continue;
-        }
-        if (const int frame = touched(car, _settings.margin); frame >= 0) {
-            const float seconds = dt * static_cast<float>(frame + 1);
-            cost += _settings.trafficWeight * car.weight *
-                    (1.0f - 0.5f * seconds / std::max(dt, _settings.horizon));
+    for (size_t i = 0; i < cars.size(); ++i) {
+        if (const int frame = touched(carTracks[i]); frame >= 0) {
+            const float seconds = _settings.frameTime * static_cast<float>(frame + 1);
+            cost += _settings.trafficWeight * cars[i].weight *
+                    (1.0f - 0.5f * seconds / std::max(_settings.frameTime, _settings.horizon));
         }
     }
-    for (const RoadBody& checkpoint : checkpoints) {
-        if (touched(checkpoint, 0.0f) >= 0) {
-            cost -= _settings.checkpointWeight * checkpoint.weight;
+    for (size_t i = 0; i < checkpoints.size(); ++i) {
+        if (touched(checkpointTracks[i]) >= 0) {
+            cost -= _settings.checkpointWeight * checkpoints[i].weight;
         }
     }
     return cost;
@@ -142,14 +179,22 @@ float DrivePlanner::Choose(const TruckDrive& truck, std::span<const RoadBody> al
             cars.push_back(car);
         }
     }
+    std::vector<Track> carTracks;
+    for (const RoadBody& car : cars) {
+        carTracks.push_back(TrackOf(car, _settings.margin));
+    }
+    std::vector<Track> checkpointTracks;
+    for (const RoadBody& checkpoint : checkpoints) {
+        checkpointTracks.push_back(TrackOf(checkpoint, 0.0f));
+    }
     const float limit = std::max(0.0f, truck.maxOffset);
     const float current = std::clamp(truck.offset, -limit, limit);
     float best = current;
-    float bestCost = Cost(truck, current, cars, checkpoints);
+    float bestCost = Cost(truck, current, cars, carTracks, checkpoints, checkpointTracks);
     const int count = std::max(2, _settings.candidates);
     for (int i = 0; i < count; ++i) {
         const float offset = -limit + 2.0f * limit * static_cast<float>(i) / (count - 1);
-        const float cost = Cost(truck, offset, cars, checkpoints);
+        const float cost = Cost(truck, offset, cars, carTracks, checkpoints, checkpointTracks);
         if (cost < bestCost - 1e-4f) {
             best = offset;
             bestCost = cost;

@@ -6,9 +6,11 @@
 // The offset whose drive touches no car (the later a touch, the less it counts, as there is time
 // to change course) and goes through the next checkpoint wins, with a small cost for every unit
 // of change. A careless driver's weights turn this round: the cars it goes for are worth
-// touching, the sooner the better, and checkpoints count for nothing.
+// touching, the sooner the better, and checkpoints count for nothing. A car keeping to its lane
+// is followed along the lane, turns and all.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -26,12 +28,25 @@ struct FlatBox {
     bool Overlaps(const FlatBox& other) const;
 };
 
-// Something the truck may meet: its box now and the velocity it keeps.
+// Something the truck may meet: its box now and the velocity it keeps, or, for a car seen
+// keeping to a lane, the lane (a line of points seen from above), how far along it the car's node
+// is and its speed along it.
 struct RoadBody {
     FlatBox box;
     engine::Vec2 velocity{0.0f};
     // What touching it is worth relative to the settings' weight (0: the driver pays it no heed).
     float weight = 1.0f;
+    const std::vector<engine::Vec2>* lane = nullptr;
+    float along = 0.0f;
+    float speed = 0.0f;
+    // The box's centre ahead of the node along the way it faces.
+    float centerAhead = 0.0f;
+
+    // Its box `seconds` from now (past a lane's end it goes straight on).
+    FlatBox At(float seconds) const;
+    // The same for later and later times: `segment` and `start` (the lane's segment reached and
+    // the distance at its start; 0 at first) carry the walk along the lane from one to the next.
+    FlatBox At(float seconds, size_t& segment, float& start) const;
 };
 
 struct TruckDrive {
@@ -86,8 +101,13 @@ public:
     std::vector<FlatBox> Forecast(const TruckDrive& truck, float offset) const;
 
 private:
+    // A body's box every frame of the horizon.
+    using Track = std::vector<FlatBox>;
+
+    Track TrackOf(const RoadBody& body, float margin) const;
     float Cost(const TruckDrive& truck, float offset, std::span<const RoadBody> cars,
-               std::span<const RoadBody> checkpoints) const;
+               std::span<const Track> carTracks, std::span<const RoadBody> checkpoints,
+               std::span<const Track> checkpointTracks) const;
 
     Settings _settings;
 };

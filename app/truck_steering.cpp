@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
@@ -10,10 +11,12 @@
 #include "engine/collision/box_collider.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_node.h"
+#include "engine/tween/tween_path.h"
 #include "game/delivery/checkpoint.h"
 #include "game/delivery/delivery_route.h"
 #include "game/delivery/delivery_truck.h"
 #include "game/delivery/traffic_car.h"
+#include "game/util/behaviour_extensions.h"
 
 namespace app {
 namespace {
@@ -66,7 +69,9 @@ std::optional<TouchEvent> TruckSteering::Next(const engine::Scene& scene,
         if (const std::optional<TruckDrive> drive = DriveOf(truck, *route)) {
             const std::vector<RoadBody> gates =
                 _style == DrivingStyle::Careless ? std::vector<RoadBody>{} : Gates(*route);
-            return SwipeTo(_drivePlanner.Choose(*drive, Bodies(cars), gates), offset, clock);
+            Lanes(*route);
+            return SwipeTo(_drivePlanner.Choose(*drive, Bodies(cars, drive->position), gates),
+                           offset, clock);
         }
     }
     return SwipeTo(LaneChoice(cars, truck, *route), offset, clock);
@@ -165,14 +170,95 @@ FlatBox TruckSteering::BoxOf(const engine::SceneNode& node, engine::Vec3 otherwi
     return {{middle.x, middle.z}, forward, {half.x, half.z}};
 }
 
-std::vector<RoadBody> TruckSteering::Bodies(const std::vector<Observed>& cars) {
+const std::vector<std::vector<engine::Vec2>>& TruckSteering::Lanes(game::DeliveryRoute& route) {
+    if (_lanesOf.Get() == &route) {
+        return _lanes;
+    }
+    _lanesOf = route;
+    _lanes.clear();
+    const auto line = [&route](std::string_view field, float laneOffset) {
+        std::vector<engine::Vec3> path;
+        if (const auto* nodes =
+                FieldPeek::Find<std::vector<engine::Ref<engine::SceneNode>>>(route, field)) {
+            // As DeliveryRoute::MainRoadTrafficPath shifts a lane: all but the first two points.
+            const engine::Vec3 shift = laneOffset * route.Node().Forward();
+            for (size_t i = 0; i < nodes->size(); ++i) {
+                if (const engine::SceneNode* node = (*nodes)[i].Get()) {
+                    path.push_back(node->Position() + (i >= 2 ? shift : engine::Vec3(0.0f)));
+                }
+            }
+        }
+        std::vector<engine::Vec2> points;
+        if (path.size() < 2) {
+            return points;
+        }
+        // The curve a traffic car's path tween drives (TrafficCar::Drive), point by point.
+        engine::TweenPath curve;
+        curve.Build(path.front(), path, engine::PathType::CatmullRom,
+                    game::BehaviourExtensions::PATH_RESOLUTION);
+        for (float at = 0.0f; at < curve.Length() + LANE_STEP; at += LANE_STEP) {
+            const engine::Vec3 point = curve.PositionAt(std::min(at, curve.Length()));
+            points.emplace_back(point.x, point.z);
+        }
+        return points;
+    };
+    for (const float lane : {route.MaxRouteOffset(), -route.MaxRouteOffset()}) {
+        _lanes.push_back(line("_trafficCarsMainRoad", lane));
+    }
+    _lanes.push_back(line("_crossroadPathRight", 0.0f));
+    _lanes.push_back(line("_crossroadPathLeft", 0.0f));
+    std::erase_if(_lanes, [](const auto& lane) { return lane.size() < 2; });
+    return _lanes;
+}
+
+void TruckSteering::PutOnLane(RoadBody& body, const game::TrafficCar& car) const {
+    // Within this far of a lane's line, and facing along it, a car keeps to that lane.
+    constexpr float ON_LANE = 1.5f;
+    constexpr float ALONG_LANE = 0.9f;
+    const engine::Vec3 position = car.Node().Position();
+    const engine::Vec2 at{position.x, position.z};
+    float best = ON_LANE;
+    for (const std::vector<engine::Vec2>& lane : _lanes) {
+        float start = 0.0f;
+        for (size_t i = 0; i + 1 < lane.size(); ++i) {
+            const engine::Vec2 segment = lane[i + 1] - lane[i];
+            const float length = glm::length(segment);
+            if (length <= 0.0f) {
+                continue;
+            }
+            const engine::Vec2 direction = segment / length;
+            const float t = std::clamp(glm::dot(at - lane[i], direction), 0.0f, length);
+            const float distance = glm::distance(at, lane[i] + direction * t);
+            if (distance < best && glm::dot(direction, body.box.forward) > ALONG_LANE) {
+                best = distance;
+                body.lane = &lane;
+                body.along = start + t;
+            }
+            start += length;
+        }
+    }
+    if (body.lane != nullptr) {
+        const float* speed = FieldPeek::Find<float>(const_cast<game::TrafficCar&>(car), "_speed");
+        body.speed = speed != nullptr ? *speed : glm::length(body.velocity);
+        body.centerAhead = glm::dot(body.box.center - at, body.box.forward);
+    }
+}
+
+std::vector<RoadBody> TruckSteering::Bodies(const std::vector<Observed>& cars,
+                                            engine::Vec3 truck) const {
     // A car without a box is taken for one of about a sedan's size.
     constexpr engine::Vec3 CAR_HALF{1.0f, 1.0f, 2.2f};
     std::vector<RoadBody> bodies;
     for (const Observed& car : cars) {
-        bodies.push_back({BoxOf(car.car->Node(), CAR_HALF),
-                          {car.velocity.x, car.velocity.z},
-                          car.minded ? 1.0f : 0.0f});
+        if (glm::length(Flat(car.car->Node().Position() - truck)) > NEAR) {
+            continue;
+        }
+        RoadBody body;
+        body.box = BoxOf(car.car->Node(), CAR_HALF);
+        body.velocity = {car.velocity.x, car.velocity.z};
+        body.weight = car.minded ? 1.0f : 0.0f;
+        PutOnLane(body, *car.car);
+        bodies.push_back(body);
     }
     return bodies;
 }

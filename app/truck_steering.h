@@ -53,6 +53,11 @@ public:
     static constexpr double SWIPE_X = 540.0;
     static constexpr double SWIPE_Y = 480.0;
     static constexpr double SWIPE_LENGTH = 160.0;
+    // Cars farther than this from the truck cannot meet it within the drive planner's horizon
+    // (both driving at full speed).
+    static constexpr float NEAR = 120.0f;
+    // World units between the points of a traffic lane's line.
+    static constexpr float LANE_STEP = 1.0f;
     // The share of the cars it meets that a careless driver steers into.
     static constexpr float CHASE_CHANCE = 0.25f;
 
@@ -92,7 +97,13 @@ private:
     static std::optional<TruckDrive> DriveOf(game::DeliveryTruck& truck,
                                              game::DeliveryRoute& route);
     static FlatBox BoxOf(const engine::SceneNode& node, engine::Vec3 otherwiseHalf);
-    static std::vector<RoadBody> Bodies(const std::vector<Observed>& cars);
+    // The lines the route's traffic drives along (DeliveryRoute's main road in either lane, and
+    // its crossroad's), seen from above; made once per route.
+    const std::vector<std::vector<engine::Vec2>>& Lanes(game::DeliveryRoute& route);
+    // The cars near enough to the truck at `truck` to matter, as the drive planner sees them.
+    std::vector<RoadBody> Bodies(const std::vector<Observed>& cars, engine::Vec3 truck) const;
+    // Puts `body` on the lane it keeps to, if it is on one.
+    void PutOnLane(RoadBody& body, const game::TrafficCar& car) const;
     static std::vector<RoadBody> Gates(const game::DeliveryRoute& route);
 
     float LaneChoice(const std::vector<Observed>& cars, const game::DeliveryTruck& truck,
@@ -120,6 +131,8 @@ private:
     float _wanted = 0.0f;
     std::vector<Seen> _seen;
     double _seenAt = 0.0;
+    engine::Ref<game::DeliveryRoute> _lanesOf;
+    std::vector<std::vector<engine::Vec2>> _lanes;
     std::optional<engine::Vec3> _truckBefore;
     double _truckBeforeAt = 0.0;
     float _speed = 20.0f;

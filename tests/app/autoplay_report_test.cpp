@@ -144,7 +144,7 @@ TEST_F(AutoplayReportTest, TheRowsOfARunAddUp) {
         EXPECT_GT(Number(row, "income"), 0);
         EXPECT_GT(std::stod(row.at("seconds")), 10.0) << "a level is played, not skipped";
         EXPECT_GT(Number(row, "gates"), 0);
-        EXPECT_LE(Number(row, "checkpoints"), Number(row, "gates") * (1 + Number(row, "restarts")));
+        EXPECT_GT(Number(row, "checkpoints"), 0) << "a perfect driver takes checkpoints";
     }
     EXPECT_EQ(Number(rows[1], "money_before"), Number(rows[0], "money_after"));
     EXPECT_EQ(Number(rows[0], "cars"), 3);

@@ -132,6 +132,37 @@ TEST(DrivePlannerTest, KeepsOffTheTrafficAndTakesCheckpointsWhenItCan) {
         << "a car in front of the checkpoint wins over it";
 }
 
+TEST(DrivePlannerTest, ACarOnALaneIsFollowedRoundItsTurns) {
+    // A lane running 10 units along +z, then turning to +x.
+    const std::vector<engine::Vec2> lane{{0.0f, 0.0f}, {0.0f, 10.0f}, {10.0f, 10.0f}};
+    RoadBody car;
+    car.box = {{0.0f, 3.0f}, {0.0f, 1.0f}, {1.0f, 2.2f}};
+    car.velocity = {0.0f, 5.0f};
+    car.lane = &lane;
+    car.along = 2.0f;
+    car.speed = 5.0f;
+    car.centerAhead = 1.0f;
+    const FlatBox soon = car.At(1.0f);
+    EXPECT_NEAR(soon.center.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(soon.center.y, 8.0f, 1e-4f) << "7 along the lane, its box 1 ahead of that";
+    const FlatBox later = car.At(2.0f);
+    EXPECT_NEAR(later.center.x, 3.0f, 1e-4f) << "round the corner: 12 along, box 1 ahead";
+    EXPECT_NEAR(later.center.y, 10.0f, 1e-4f);
+    EXPECT_NEAR(later.forward.x, 1.0f, 1e-4f) << "and facing the new way";
+    const FlatBox beyond = car.At(4.0f);
+    EXPECT_NEAR(beyond.center.x, 13.0f, 1e-4f) << "past the lane's end it goes straight on";
+    // Asked for later and later times, the walk along the lane carries on where it was.
+    size_t segment = 0;
+    float start = 0.0f;
+    for (const float seconds : {0.5f, 1.0f, 2.0f, 4.0f}) {
+        const FlatBox walked = car.At(seconds, segment, start);
+        EXPECT_EQ(walked.center, car.At(seconds).center) << seconds;
+    }
+    RoadBody free = car;
+    free.lane = nullptr;
+    EXPECT_EQ(free.At(2.0f).center, engine::Vec2(0.0f, 13.0f)) << "off a lane, its velocity";
+}
+
 TEST(DrivePlannerTest, ACarelessDriverGoesForTheCarsItMinds) {
     const StraightRoad road;
     const DrivePlanner careless(DrivePlanner::Careless());
