@@ -6,12 +6,14 @@
 # per level go beside it, and a short summary per style, with the levels where a curve goes flat
 # or runs away, is printed at the end.
 #
-#   scripts/economy.sh [--levels N] [--runs R] [--out DIR] [--docs]
+#   scripts/economy.sh [--levels N] [--runs R] [--out DIR] [--scene PATH] [--docs]
 #
-# --out names the folder (default build/economy/<date-time>); --docs also copies the money and
-# income plots into docs/ for the README. Needs python3-matplotlib, which it installs as root
-# with apt-get (otherwise it prints the line to run). The runs alone take under a minute on a
-# machine with 15 cores (each run of 50 levels takes about 15 s, the careless ones longer).
+# --out names the folder (default build/economy/<date-time>); --scene plays another scene file
+# instead of assets/scenes/game.json (a copy with other stations' prices, to try a tuning before
+# it is authored); --docs also copies the money and income plots into docs/ for the README.
+# Needs python3-matplotlib, which it installs as root with apt-get (otherwise it prints the line
+# to run). A run of 50 levels takes about 20 s of one core, so the default report takes under a
+# minute on a machine of 15 idle cores (the careless runs, with their retries, start first).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -19,14 +21,16 @@ cd "$root"
 levels=50
 runs=5
 out=""
+scene=""
 docs=false
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --levels) levels=${2:?--levels needs a number}; shift 2 ;;
     --runs) runs=${2:?--runs needs a number}; shift 2 ;;
     --out) out=${2:?--out needs a folder}; shift 2 ;;
+    --scene) scene=$(realpath "${2:?--scene needs a scene file}"); shift 2 ;;
     --docs) docs=true; shift ;;
-    -h|--help) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "economy: unknown option '$1' (see --help)" >&2; exit 2 ;;
   esac
 done
@@ -68,14 +72,18 @@ for style in "${order[@]}"; do
   for ((seed = 1; seed <= runs; ++seed)); do
     echo "$style $seed"
   done
-done | xargs -P "$jobs" -L 1 bash -c '
-  style=$0 seed=$1
-  name="$style-$seed"
-  status=0
-  "'"$game"'" --headless --autoplay --levels '"$levels"' --seed "$seed" \
-    --upgrades "${style%+*}" --driving "${style#*+}" --save "'"$saves"'/$name.json" \
-    --report "'"$out"'/runs/$name.csv" >"'"$out"'/runs/$name.log" 2>&1 || status=$?
-  echo "$status" >"'"$out"'/runs/$name.status"'
+done | ECONOMY_GAME="$game" ECONOMY_LEVELS="$levels" ECONOMY_SAVES="$saves" \
+  ECONOMY_RUNS="$out/runs" ECONOMY_SCENE="$scene" xargs -P "$jobs" -L 1 bash -c '
+    style=$0 seed=$1
+    name="$style-$seed"
+    scene=()
+    [[ -n "$ECONOMY_SCENE" ]] && scene=(--scene "$ECONOMY_SCENE")
+    status=0
+    "$ECONOMY_GAME" --headless --autoplay --levels "$ECONOMY_LEVELS" --seed "$seed" \
+      --upgrades "${style%+*}" --driving "${style#*+}" --save "$ECONOMY_SAVES/$name.json" \
+      --report "$ECONOMY_RUNS/$name.csv" "${scene[@]}" >"$ECONOMY_RUNS/$name.log" 2>&1 ||
+      status=$?
+    echo "$status" >"$ECONOMY_RUNS/$name.status"'
 finished=$(date +%s.%N)
 seconds=$(awk -v a="$started" -v b="$finished" 'BEGIN { printf "%.1f", b - a }')
 

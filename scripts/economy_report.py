@@ -17,6 +17,8 @@ matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402
 
 STYLES = ["never+perfect", "cheapest+perfect", "valuable+perfect", "cheapest+careless"]
+# cheapest and valuable often run together: one is dashed so that both show.
+LINES = {"valuable+perfect": "--"}
 COLOURS = {
     "never+perfect": "#7f7f7f",
     "cheapest+perfect": "#1f77b4",
@@ -94,7 +96,7 @@ def band_plot(runs, key, title, ylabel, path, log=False):
         series = by_level(runs[style], key)
         levels = list(series)
         axes.plot(levels, [statistics.median(v) for v in series.values()], label=style,
-                  color=COLOURS[style], linewidth=2)
+                  color=COLOURS[style], linewidth=2, linestyle=LINES.get(style, "-"))
         axes.fill_between(levels, [min(v) for v in series.values()],
                           [max(v) for v in series.values()], color=COLOURS[style], alpha=0.15)
     axes.set_title(title)
@@ -109,40 +111,36 @@ def band_plot(runs, key, title, ylabel, path, log=False):
     plt.close(figure)
 
 
-def upgrade_gaps(run):
-    """(n-th upgrade, levels since the one before) for every upgrade the run bought."""
-    gaps = []
-    previous = 0
-    count = 0
+def upgrade_levels(run):
+    """The level after which each upgrade of the run was bought, in the order bought."""
+    levels = []
     for row in run["rows"]:
-        for _ in range(row["upgrades_bought"]):
-            count += 1
-            # Bought on the home screen before this level, i.e. after level - 1.
-            gaps.append((count, row["level"] - 1 - previous))
-            previous = row["level"] - 1
-    return gaps
+        # Bought on the home screen before this level, i.e. after level - 1.
+        levels += [row["level"] - 1] * row["upgrades_bought"]
+    return levels
 
 
-def gaps_plot(runs, path):
+def upgrades_plot(runs, path):
     figure, axes = plt.subplots(figsize=(8, 4.5), dpi=100)
     for style in STYLES:
         if style not in runs or style.startswith("never"):
             continue
         per_upgrade = {}
         for run in runs[style]:
-            for number, gap in upgrade_gaps(run):
-                per_upgrade.setdefault(number, []).append(gap)
+            for number, level in enumerate(upgrade_levels(run), start=1):
+                per_upgrade.setdefault(number, []).append(level)
         if not per_upgrade:
             continue
         numbers = sorted(per_upgrade)
-        axes.plot(numbers, [statistics.median(per_upgrade[n]) for n in numbers], label=style,
-                  color=COLOURS[style], linewidth=2, marker="o", markersize=3)
+        axes.step(numbers, [statistics.median(per_upgrade[n]) for n in numbers], where="mid",
+                  label=style, color=COLOURS[style], linewidth=2,
+                  linestyle=LINES.get(style, "-"))
         axes.fill_between(numbers, [min(per_upgrade[n]) for n in numbers],
                           [max(per_upgrade[n]) for n in numbers], color=COLOURS[style],
-                          alpha=0.15)
-    axes.set_title("Levels played between one upgrade and the next")
-    axes.set_xlabel("upgrade bought (1st, 2nd, ...)")
-    axes.set_ylabel("levels since the previous upgrade")
+                          alpha=0.15, step="mid")
+    axes.set_title("When each upgrade is bought: the steps are the levels between upgrades")
+    axes.set_xlabel("upgrade (1st, 2nd, ...; 27 take every station to level 10)")
+    axes.set_ylabel("bought after level")
     axes.grid(True, alpha=0.3)
     axes.legend()
     figure.tight_layout()
@@ -257,17 +255,19 @@ def summary(runs, levels):
 
 
 def expectations(totals):
-    lines = []
-    def check(better, worse, what):
-        if better in totals and worse in totals:
+    """Upgrading earns more than never upgrading, perfect driving more than careless, and ends
+    with more money: each pair is compared on the income of all levels and the money at the end."""
+    lines = ["Designer's expectations (medians over the seeds):"]
+    for better, worse in [("cheapest+perfect", "never+perfect"),
+                          ("valuable+perfect", "never+perfect"),
+                          ("cheapest+perfect", "cheapest+careless")]:
+        if better not in totals or worse not in totals:
+            continue
+        for what in ("income", "money"):
             a, b = totals[better][what], totals[worse][what]
             verdict = "as expected" if a > b else "NOT AS EXPECTED"
-            lines.append(f"  {better} {what} {a:,.0f} vs {worse} {b:,.0f}: "
+            lines.append(f"  {what:6} {better} {a:,.0f} vs {worse} {b:,.0f}: "
                          f"x{a / max(1, b):.2f}, {verdict}")
-    lines.append("Designer's expectations (medians over the seeds):")
-    check("cheapest+perfect", "never+perfect", "money")
-    check("valuable+perfect", "never+perfect", "money")
-    check("cheapest+perfect", "cheapest+careless", "income")
     return lines
 
 
@@ -289,7 +289,7 @@ def main():
               "money", os.path.join(folder, "economy_money.png"), log=True)
     band_plot(runs, "income", "Income of each level's sale (median and range over the seeds)",
               "income", os.path.join(folder, "economy_income.png"), log=True)
-    gaps_plot(runs, os.path.join(folder, "economy_upgrades.png"))
+    upgrades_plot(runs, os.path.join(folder, "economy_upgrades.png"))
     band_plot(runs, "seconds", "Game seconds each level took (median and range)", "seconds",
               os.path.join(folder, "economy_time.png"))
     lines, totals = summary(runs, options.levels)
