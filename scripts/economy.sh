@@ -78,12 +78,15 @@ done | ECONOMY_GAME="$game" ECONOMY_LEVELS="$levels" ECONOMY_SAVES="$saves" \
     name="$style-$seed"
     scene=()
     [[ -n "$ECONOMY_SCENE" ]] && scene=(--scene "$ECONOMY_SCENE")
+    started=$(date +%s.%N)
     status=0
     "$ECONOMY_GAME" --headless --autoplay --levels "$ECONOMY_LEVELS" --seed "$seed" \
       --upgrades "${style%+*}" --driving "${style#*+}" --save "$ECONOMY_SAVES/$name.json" \
       --report "$ECONOMY_RUNS/$name.csv" "${scene[@]}" >"$ECONOMY_RUNS/$name.log" 2>&1 ||
       status=$?
-    echo "$status" >"$ECONOMY_RUNS/$name.status"'
+    echo "$status" >"$ECONOMY_RUNS/$name.status"
+    awk -v a="$started" -v b="$(date +%s.%N)" '"'"'BEGIN { printf "%.1f\n", b - a }'"'"' \
+      >"$ECONOMY_RUNS/$name.seconds"'
 finished=$(date +%s.%N)
 seconds=$(awk -v a="$started" -v b="$finished" 'BEGIN { printf "%.1f", b - a }')
 

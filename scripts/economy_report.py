@@ -54,8 +54,10 @@ def read_runs(folder):
                 row[key] = float(row[key])
         status_path = os.path.join(folder, "runs", name + ".status")
         status = open(status_path).read().strip() if os.path.exists(status_path) else "?"
+        seconds_path = os.path.join(folder, "runs", name + ".seconds")
+        seconds = float(open(seconds_path).read()) if os.path.exists(seconds_path) else 0.0
         runs.setdefault(style, []).append({"seed": int(seed), "rows": rows, "status": status,
-                                           "name": name})
+                                           "name": name, "seconds": seconds})
     return runs
 
 
@@ -297,8 +299,10 @@ def main():
     played = sum(len(run["rows"]) for style_runs in runs.values() for run in style_runs)
     game_seconds = sum(row["seconds"] for style_runs in runs.values() for run in style_runs
                        for row in run["rows"])
+    lasted = sorted(run["seconds"] for style_runs in runs.values() for run in style_runs)
     lines.append(f"Played {played} levels ({game_seconds / 3600:.1f} hours of game time) in "
-                 f"{options.seconds:.1f} s with {options.jobs} runs at a time; table {table}")
+                 f"{options.seconds:.1f} s with {options.jobs} runs at a time (a run took "
+                 f"{lasted[0]:.1f}-{lasted[-1]:.1f} s); table {table}")
     text = "\n".join(lines)
     print(text)
     with open(os.path.join(folder, "summary.txt"), "w") as stream:
