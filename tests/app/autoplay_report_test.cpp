@@ -15,6 +15,7 @@
 #include "app/command_line.h"
 #include "app/game_app.h"
 #include "engine/input/screen.h"
+#include "tests/app/csv_fields.h"
 #include "tests/fixtures/temp_folder.h"
 
 namespace {
@@ -24,17 +25,7 @@ using app::GameApp;
 
 using Row = std::map<std::string, std::string>;
 
-std::vector<std::string> Split(const std::string& line) {
-    std::vector<std::string> fields;
-    std::stringstream stream(line);
-    for (std::string field; std::getline(stream, field, ',');) {
-        fields.push_back(field);
-    }
-    if (!line.empty() && line.back() == ',') {
-        fields.emplace_back();
-    }
-    return fields;
-}
+using csv_fields::Split;
 
 std::vector<Row> ReadTable(const std::filesystem::path& file) {
     std::ifstream stream(file);

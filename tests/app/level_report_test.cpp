@@ -5,23 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/app/csv_fields.h"
+
 namespace {
 
-std::vector<std::string> Split(const std::string& line) {
-    std::vector<std::string> fields;
-    std::stringstream stream(line);
-    for (std::string field; std::getline(stream, field, ',');) {
-        fields.push_back(field);
-    }
-    if (!line.empty() && line.back() == ',') {
-        fields.emplace_back();
-    }
-    return fields;
-}
+using csv_fields::Split;
 
 TEST(LevelReportTest, ACsvRowMatchesItsHeader) {
     app::LevelReport report;
