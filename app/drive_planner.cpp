@@ -165,19 +165,28 @@ float DrivePlanner::Cost(const TruckDrive& truck, float offset, std::span<const 
     return cost;
 }
 
-float DrivePlanner::Choose(const TruckDrive& truck, std::span<const RoadBody> all,
-                           std::span<const RoadBody> checkpoints) const {
+float DrivePlanner::Choose(const TruckDrive& truck, std::span<const RoadBody> allCars,
+                           std::span<const RoadBody> allCheckpoints) const {
     // Only what can come within reach of the truck during the horizon is played.
     const engine::Vec2 here = Flat(truck.position);
     const float truckReach = truck.speed * _settings.horizon + glm::length(truck.boxCenter) +
                              glm::length(truck.boxHalf) + _settings.margin;
-    std::vector<RoadBody> cars;
-    for (const RoadBody& car : all) {
-        const float reach =
-            truckReach + glm::length(car.velocity) * _settings.horizon + glm::length(car.box.half);
-        if (car.weight != 0.0f && glm::distance(car.box.center, here) <= reach) {
-            cars.push_back(car);
+    const auto near = [&](std::span<const RoadBody> bodies) {
+        std::vector<RoadBody> kept;
+        for (const RoadBody& body : bodies) {
+            const float speed = std::max(glm::length(body.velocity), body.speed);
+            const float reach = truckReach + speed * _settings.horizon + glm::length(body.box.half);
+            if (body.weight != 0.0f && glm::distance(body.box.center, here) <= reach) {
+                kept.push_back(body);
+            }
         }
+        return kept;
+    };
+    const std::vector<RoadBody> cars = near(allCars);
+    const std::vector<RoadBody> checkpoints = near(allCheckpoints);
+    if (cars.empty() && checkpoints.empty()) {
+        // Nothing to meet: every offset would do, and keeping this one costs nothing.
+        return truck.offset;
     }
     std::vector<Track> carTracks;
     for (const RoadBody& car : cars) {
