@@ -82,8 +82,8 @@ protected:
                               bool finishedTutorial) {
         return "{\"currentLevel\":" + std::to_string(level) +
                ",\"moneyAmount\":" + std::to_string(money) + ",\"workstationLevels\":[" +
-               workstations +
-               "],\"hasFinishedTutorial\":" + (finishedTutorial ? "true" : "false") + "}";
+               workstations + "],\"hasFinishedTutorial\":" + (finishedTutorial ? "true" : "false") +
+               "}";
     }
 
     void SetUp() override {

@@ -314,16 +314,16 @@ TEST_F(GameScenePlayTest, ATruckSteeredIntoTrafficIsWreckedAndRestartDrivesTheSa
     const engine::Vec3 spawn = Game().CurrentRoute()->SpawnPoint();
     const double restartedAt = Now();
     // The truck waits at the spawn point until the drive starts again by itself, 1 s later.
+    float farthest = 0.0f;
     while (Now() - restartedAt < 0.95) {
-        ASSERT_LT(glm::distance(Truck().Node().Position(), spawn), 0.5f)
-            << Now() - restartedAt << " s after Restart";
+        farthest = std::max(farthest, glm::distance(Truck().Node().Position(), spawn));
         Frames(1);
     }
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            return Truck().IsDriving() && glm::distance(Truck().Node().Position(), spawn) > 0.1f;
-        },
-        0.3f));
+    EXPECT_LT(farthest, 0.5f) << "the truck left the spawn point before its new drive";
+    ASSERT_TRUE(WaitUntil([&] { return Truck().IsDriving(); }, 0.3f));
+    const engine::Vec3 startedAt = Truck().Node().Position();
+    RunFor(0.5f);
+    EXPECT_GT(glm::distance(Truck().Node().Position(), startedAt), 5.0f) << "it drives on";
     EXPECT_EQ(Text("UI/LevelPanel/Label"), "Level 4");
     EXPECT_EQ(Game().Money()->CurrencyAmount(), 0);
 
