@@ -21,6 +21,7 @@
 
 #include "app/asset_name_checks.h"
 #include "app/field_peek.h"
+#include "app/save_location.h"
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_brain.h"
 #include "engine/camera/virtual_camera.h"
@@ -92,14 +93,7 @@ protected:
         engine::Screen::SetSize(WIDTH, HEIGHT);
     }
     void TearDown() override {
-        fingers.clear();
-        // The money account, and with it the save watch, goes with the scene.
-        engine.reset();
-        game::GameManager::ResetInstance();
-        game::FactoryManager::ResetInstance();
-        game::TutorialManager::ResetInstance();
-        game::Fader::ResetInstance();
-        game::PlayerPreferences::Reset();
+        Quit();
         engine::Screen::Reset();
         engine::Guid::SetDeterministicSeed(std::nullopt);
     }
@@ -115,7 +109,8 @@ protected:
 
     // Starts the game on the preferences file, as a launch does, and runs its first frames.
     void Launch(const std::filesystem::path& scene = GameScene()) {
-        game::PlayerPreferences::UseFile(SaveFile());
+        // As a run given --save does.
+        app::SaveLocation::Use(SaveFile());
         engine = std::make_unique<engine::Engine>(CARFACTORY_ASSETS_DIR);
         engine->Ui().SetScreenSize(engine::Vec2(WIDTH, HEIGHT));
         engine::RegisterEngineComponents(engine->Registry());
@@ -128,6 +123,21 @@ protected:
         // the first of them.
         Game().Money()->OnCurrencyAmountChanged.SubscribeUnowned([this](int64_t) { NoteSave(); });
         Frames(2);
+    }
+
+    // The game closes; the next Launch starts it afresh on the same preferences file.
+    void Quit() {
+        fingers.clear();
+        beforeFrame = nullptr;
+        // The money account, and with it the save watch, goes with the scene.
+        engine.reset();
+        game::GameManager::ResetInstance();
+        game::FactoryManager::ResetInstance();
+        game::TutorialManager::ResetInstance();
+        game::Fader::ResetInstance();
+        app::SaveLocation::Release();
+        saves.clear();
+        moments.clear();
     }
 
     void Frames(int count) {
