@@ -137,8 +137,8 @@ TEST_F(GameSceneHomeTest, ARecordThatCannotBeUsedIsKeptAsideAndTheDefaultsStandI
         std::filesystem::remove(SaveFile());
         Store(GameManager::SAVE_KEY, c.record);
         std::vector<std::string> logged;
-        engine::Log::Sink previous = engine::Log::SetSink(
-            [&logged](engine::LogLevel level, std::string_view message) {
+        engine::Log::Sink previous =
+            engine::Log::SetSink([&logged](engine::LogLevel level, std::string_view message) {
                 if (level != engine::LogLevel::Info) {
                     logged.emplace_back(message);
                 }
