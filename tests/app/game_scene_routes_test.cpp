@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "tests/app/game_scene.h"
 #include "engine/physics/rigidbody.h"
+#include "tests/app/game_scene.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ protected:
 
     // One level played from the home screen to the end of its route; the level's own template
     // is the one driven.
-    void DriveLevel(int level, const char* route) {
+    void DriveLevel(int level, const std::string& route) {
         SCOPED_TRACE("level " + std::to_string(level));
         const size_t cars = level == 1 ? 3u : level == 2 ? 5u : 7u;
         BuildALoad(level % 3, (level + 1) % 3, (level + 2) % 3, cars);
@@ -42,27 +42,20 @@ protected:
     }
 };
 
-struct LevelRoute {
-    int level;
-    const char* route;
-};
-
+// The level of a player; four templates, so the fifth level starts them over.
 class EveryLevelRouteTest : public GameSceneRoutesTest,
-                            public ::testing::WithParamInterface<LevelRoute> {};
+                            public ::testing::WithParamInterface<int> {};
 
 TEST_P(EveryLevelRouteTest, IsDrivenToItsFinishFromTheStartButton) {
-    Store(game::GameManager::SAVE_KEY, Record(GetParam().level, 0, "1,1,1", true));
+    const int level = GetParam();
+    Store(game::GameManager::SAVE_KEY, Record(level, 0, "1,1,1", true));
     Launch();
-    DriveLevel(GetParam().level, GetParam().route);
+    DriveLevel(level, ("Level" + std::to_string((level - 1) % 4 + 1)).c_str());
 }
 
-// Four templates; the fifth level starts them over.
-INSTANTIATE_TEST_SUITE_P(GameLevels, EveryLevelRouteTest,
-                         ::testing::Values(LevelRoute{1, "Level1"}, LevelRoute{2, "Level2"},
-                                           LevelRoute{3, "Level3"}, LevelRoute{4, "Level4"},
-                                           LevelRoute{5, "Level1"}),
-                         [](const ::testing::TestParamInfo<LevelRoute>& info) {
-                             return "Level" + std::to_string(info.param.level);
+INSTANTIATE_TEST_SUITE_P(GameLevels, EveryLevelRouteTest, ::testing::Range(1, 6),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param);
                          });
 
 #if CARFACTORY_HAS_BULLET
@@ -83,8 +76,8 @@ TEST_F(GameSceneRoutesTest, ATruckInPhysicsModeDrivesTheRouteToItsFinish) {
         }
     }
     ASSERT_TRUE(found) << "the scene has its truck under Delivery";
-    scene["objects"].push_back({{"name", "PhysicsGround"},
-                                {"components", {{{"type", "GroundPlane"}}}}});
+    scene["objects"].push_back(
+        {{"name", "PhysicsGround"}, {"components", {{{"type", "GroundPlane"}}}}});
     const std::filesystem::path file = folder.Path() / "physics_game.json";
     std::ofstream(file) << scene.dump();
 
