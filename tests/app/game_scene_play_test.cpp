@@ -251,6 +251,7 @@ TEST_F(GameScenePlayTest, ANewPlayersFirstLevelRunsFromLaunchToTheReturnHomeByTa
         EXPECT_EQ(moments[i].state, story[i].state) << i;
         EXPECT_EQ(moments[i].camera, story[i].camera) << i;
     }
+    EXPECT_NEAR(moments[3].at, loadedAt, FRAME) << "the delivery begins with the last car on board";
 
     // Back home the tutorial points at the body station and Play waits for the upgrade.
     EXPECT_EQ(Tutorial().CurrentStep(), 4);
