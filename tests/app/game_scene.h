@@ -88,6 +88,8 @@ protected:
     }
 
     void SetUp() override {
+        // Every random choice (traffic, lanes, citizens) comes from identifiers, which the
+        // randomizer reseeds from on each draw: seed them so that every run plays the same.
         engine::Guid::SetDeterministicSeed(SEED);
         engine::Random::Shared().Seed(static_cast<uint32_t>(SEED));
         engine::Screen::SetSize(WIDTH, HEIGHT);

@@ -36,6 +36,13 @@ protected:
             }
         }
     }
+    // A tap on the upgrade button that buys nothing: the home screen and the record stay.
+    void ExpectUpgradeRefused(int level, int64_t money, const std::vector<int>& stations) {
+        const size_t saved = saves.size();
+        TapButton("UI/Home/Upgrade/Button");
+        ExpectHome(level, money, stations);
+        EXPECT_EQ(saves.size(), saved);
+    }
     void ExpectUpgradeOffer(const char* caption, const char* price, bool interactable) {
         ASSERT_TRUE(Active("UI/Home/Upgrade/Button")) << caption;
         EXPECT_EQ(Text("UI/Home/Upgrade/Button/Caption"), caption);
@@ -66,9 +73,7 @@ TEST_F(GameSceneHomeTest, StationsAreUpgradedByTapsAndEachUpgradeSavesTheLevelTh
 
     // Not enough money: the price shows, the button takes no tap.
     ExpectUpgradeOffer("Upgrade Body", "-$900", false);
-    TapButton("UI/Home/Upgrade/Button");
-    ExpectHome(3, 100, {3, 1, 10});
-    EXPECT_EQ(saves.size(), 4u);
+    ExpectUpgradeRefused(3, 100, {3, 1, 10});
 
     // Another station takes over the selection; one at the top level cannot go further.
     TapStation("WheelsStation");
@@ -77,9 +82,7 @@ TEST_F(GameSceneHomeTest, StationsAreUpgradedByTapsAndEachUpgradeSavesTheLevelTh
     ExpectUpgradeOffer("Upgrade Wheels", "-$250", false);
     TapStation("EngineStation");
     ExpectUpgradeOffer("Upgrade Engine", "MAX", false);
-    TapButton("UI/Home/Upgrade/Button");
-    ExpectHome(3, 100, {3, 1, 10});
-    EXPECT_EQ(saves.size(), 4u);
+    ExpectUpgradeRefused(3, 100, {3, 1, 10});
     // A second tap on the selected station lets it go.
     TapStation("EngineStation");
     EXPECT_FALSE(Station("EngineStation").IsSelected());
