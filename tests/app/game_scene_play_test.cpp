@@ -106,13 +106,16 @@ protected:
                 const engine::Vec3 now = car->Node().Position();
                 const auto before = _seen.find(car);
                 const engine::Vec3 velocity =
-                    before != _seen.end() ? (now - before->second) / FRAME : engine::Vec3(0.0f);
+                    before != _seen.end() && Now() > _seenAt
+                        ? (now - before->second) / static_cast<float>(Now() - _seenAt)
+                        : engine::Vec3(0.0f);
                 const float closing = std::max(TRUCK_SPEED - glm::dot(velocity, forward), 5.0f);
                 const float ahead = glm::dot(now - at, forward);
                 consider(now, now + velocity * std::max(ahead, 0.0f) / closing, true);
                 seen[car] = now;
             }
             _seen = std::move(seen);
+            _seenAt = Now();
             for (const engine::Ref<game::Checkpoint>& checkpoint : route.Checkpoints()) {
                 if (checkpoint && checkpoint->Node().ActiveInHierarchy()) {
                     consider(checkpoint->Node().Position(), checkpoint->Node().Position(), false);
@@ -137,6 +140,7 @@ protected:
 private:
     const engine::ScriptedFinger* _stroke = nullptr;
     std::map<const game::TrafficCar*, engine::Vec3> _seen;
+    double _seenAt = 0.0;
 };
 
 TEST_F(GameScenePlayTest, ANewPlayersFirstLevelRunsFromLaunchToTheReturnHomeByTapsAndSwipes) {
