@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,54 @@ TEST(TweenPathGeometryTest, CatmullRomGoesThroughEveryPoint) {
         << "the curve is longer than the straight segments through the same points";
     ExpectNear(path.PositionAt(-1.0f), {0, 0, 0});
     ExpectNear(path.PositionAt(path.Length() + 1.0f), WINDING.back());
+}
+
+// The arc length of segment `s` of the Catmull-Rom curve through `points` (end points repeated
+// as outer control points), summed over 20,000 chords in double: a reference far finer than
+// any table the engine keeps.
+double ReferenceSegmentLength(const std::vector<glm::dvec3>& points, size_t s) {
+    const glm::dvec3 p0 = points[s == 0 ? 0 : s - 1];
+    const glm::dvec3 p1 = points[s];
+    const glm::dvec3 p2 = points[s + 1];
+    const glm::dvec3 p3 = points[std::min(s + 2, points.size() - 1)];
+    auto at = [&](double t) {
+        return 0.5 * (2.0 * p1 + (p2 - p0) * t + (2.0 * p0 - 5.0 * p1 + 4.0 * p2 - p3) * t * t +
+                      (3.0 * p1 - p0 - 3.0 * p2 + p3) * t * t * t);
+    };
+    constexpr int CHORDS = 20000;
+    double length = 0.0;
+    glm::dvec3 last = at(0.0);
+    for (int i = 1; i <= CHORDS; ++i) {
+        const glm::dvec3 next = at(static_cast<double>(i) / CHORDS);
+        length += glm::length(next - last);
+        last = next;
+    }
+    return length;
+}
+
+TEST(TweenPathGeometryTest, CatmullRomArcLengthMatchesAFineIntegrationOfTheCurve) {
+    // A zigzag whose every corner the curve rounds hard. Simpson's rule over 10 samples per
+    // segment is within about 2e-5 of the true length here; chords, the trapezoid or midpoint
+    // rule over the same samples, or Simpson's over 5, are off by 3e-4 to 2e-3.
+    const std::vector<Vec3> zigzag{{1, 0, 0}, {0, 1, 0}, {1, 2, 0}, {0, 3, 0}};
+    std::vector<glm::dvec3> points{{0, 0, 0}};
+    points.insert(points.end(), zigzag.begin(), zigzag.end());
+    std::vector<double> expected{0.0};
+    for (size_t s = 0; s + 1 < points.size(); ++s) {
+        expected.push_back(expected.back() + ReferenceSegmentLength(points, s));
+    }
+    constexpr double TOLERANCE = 1e-4;  // relative
+
+    engine::TweenPath path;
+    path.Build({0, 0, 0}, zigzag, PathType::CatmullRom, 10);
+    ASSERT_EQ(path.PointDistances().size(), expected.size());
+    for (size_t i = 1; i < expected.size(); ++i) {
+        EXPECT_NEAR(path.PointDistances()[i], expected[i], expected[i] * TOLERANCE)
+            << "distance to point " << i;
+    }
+    EXPECT_NEAR(Tweens::PathLength({0, 0, 0}, zigzag, PathType::CatmullRom), expected.back(),
+                expected.back() * TOLERANCE)
+        << "the default resolution";
 }
 
 TEST(TweenPathGeometryTest, LinearPathIsMeasuredAlongItsSegments) {
