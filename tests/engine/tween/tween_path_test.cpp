@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/math/rotation.h"
 #include "engine/tween/tween_path.h"
 #include "engine/tween/tweens.h"
@@ -90,6 +93,37 @@ TEST(TweenPathGeometryTest, CatmullRomArcLengthMatchesAFineIntegrationOfTheCurve
     EXPECT_NEAR(Tweens::PathLength({0, 0, 0}, zigzag, PathType::CatmullRom), expected.back(),
                 expected.back() * TOLERANCE)
         << "the default resolution";
+}
+
+TEST(TweenPathGeometryTest, SamplesAreBoundedPerSegmentAndOverTheWholeTable) {
+    using engine::TweenPath;
+    struct Case {
+        PathType type;
+        int resolution;
+        size_t segments;
+        size_t samples;
+    };
+    const Case cases[] = {
+        {PathType::CatmullRom, 10, 4, 10},
+        {PathType::CatmullRom, 0, 4, 1},
+        {PathType::CatmullRom, -7, 4, 1},
+        {PathType::CatmullRom, TweenPath::MAX_RESOLUTION + 1, 4, TweenPath::MAX_RESOLUTION},
+        {PathType::CatmullRom, INT32_MAX, 4, TweenPath::MAX_RESOLUTION},
+        {PathType::CatmullRom, 100, 1000, TweenPath::MAX_SAMPLES / 1000},
+        {PathType::CatmullRom, 10, TweenPath::MAX_SAMPLES + 1, 1},
+        {PathType::Linear, 50, 4, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TweenPath::SamplesPerSegment(c.type, c.resolution, c.segments), c.samples)
+            << "resolution " << c.resolution << ", " << c.segments << " segments";
+    }
+    // A resolution far past the limit builds the same table as the limit itself.
+    TweenPath capped;
+    capped.Build({0, 0, 0}, WINDING, PathType::CatmullRom, INT32_MAX);
+    TweenPath limit;
+    limit.Build({0, 0, 0}, WINDING, PathType::CatmullRom, TweenPath::MAX_RESOLUTION);
+    EXPECT_EQ(capped.Length(), limit.Length());
+    EXPECT_EQ(capped.PointDistances(), limit.PointDistances());
 }
 
 TEST(TweenPathGeometryTest, LinearPathIsMeasuredAlongItsSegments) {
@@ -253,6 +287,20 @@ TEST_F(TweenPathTest, OrientedPathFacesAheadAndKeepsItsLastDirection) {
     EXPECT_EQ(node.Position(), Vec3(10, 0, 10));
     ExpectNear(node.Forward(), {0, 0, 1}, 1e-3f, "at the end it keeps facing along the path");
     ExpectNear(node.Up(), {0, 1, 0}, 1e-3f);
+}
+
+TEST_F(TweenPathTest, AResolutionPastTheLimitIsReportedAndThePathStillPlays) {
+    std::vector<std::string> lines;
+    auto previous = engine::Log::SetSink(
+        [&](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+    Tween tween =
+        Tweens::Path(node, WINDING, 1.0f, PathType::CatmullRom, PathMode::Ignore, INT32_MAX);
+    Run(1.0f);
+    engine::Log::SetSink(previous);
+    EXPECT_EQ(node.Position(), WINDING.back());
+    EXPECT_FALSE(tween.IsActive());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("100 is used"), std::string::npos) << lines[0];
 }
 
 TEST_F(TweenPathTest, IgnoreModeNeverTurnsTheNode) {
