@@ -82,7 +82,7 @@ std::string ForeignKind(mode_t mode) {
 }
 
 // Opens without blocking: a FIFO with no writer, or a device, must not stall the game's start.
-ReadOutcome Open(const fs::path& path, int& fd, struct stat& info, std::string& problem) {
+ReadOutcome OpenForReading(const fs::path& path, int& fd, struct stat& info, std::string& problem) {
     do {
         fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
@@ -120,7 +120,8 @@ ReadOutcome Open(const fs::path& path, int& fd, struct stat& info, std::string& 
 ReadOutcome ReadWhole(const fs::path& path, std::string& bytes, std::string& problem) {
     int fd = -1;
     struct stat info {};
-    if (const ReadOutcome opened = Open(path, fd, info, problem); opened != ReadOutcome::Read) {
+    if (const ReadOutcome opened = OpenForReading(path, fd, info, problem);
+        opened != ReadOutcome::Read) {
         return opened;
     }
     bytes.clear();

@@ -8,25 +8,18 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/engine/platform/file_bytes.h"
 #include "tests/engine/platform/recording_file_calls.h"
 #include "tests/fixtures/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using platform_test::ReadBytes;
 using ::testing::HasSubstr;
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 class AtomicFileTest : public ::testing::Test {
 protected:
@@ -97,7 +90,7 @@ TEST_F(AtomicFileTest, FlushesTheTemporaryFileBeforeTheRenameAndTheFolderAfterIt
         fs::remove_all(temp.Path() / "a");
         if (c.folderExists) {
             fs::create_directories(file.parent_path());
-            std::ofstream(file) << "old";
+            platform_test::WriteBytes(file, "old");
         }
         calls.Forget();
         std::string error;
@@ -131,7 +124,7 @@ TEST_F(AtomicFileTest, AFailedStepRemovesTheTemporaryFileAndLeavesTheOldOneInPla
           "rename a/b/<temp> -> a/b/preferences.json failed", "unlink a/b/<temp>"}},
     };
     fs::create_directories(file.parent_path());
-    std::ofstream(file) << "old";
+    platform_test::WriteBytes(file, "old");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.failing);
         platform_test::RecordingFileCalls failing;

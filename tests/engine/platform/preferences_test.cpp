@@ -18,16 +18,16 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <functional>
 #include <future>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "tests/engine/platform/file_bytes.h"
 #include "tests/engine/platform/log_capture.h"
 #include "tests/engine/platform/recording_file_calls.h"
 #include "tests/fixtures/temp_folder.h"
@@ -38,19 +38,9 @@ namespace fs = std::filesystem;
 using engine::Preferences;
 using fixtures::TempFolder;
 using platform_test::LogCapture;
+using platform_test::ReadBytes;
+using platform_test::WriteBytes;
 using ::testing::HasSubstr;
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 // Every entry under `folder`: file contents, or a marker for folders. Two equal snapshots mean
 // nothing was added, removed or changed.
