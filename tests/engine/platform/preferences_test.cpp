@@ -225,7 +225,10 @@ struct WriteFailureCase {
     const char* name;
     bool ignoredByRoot;
     const char* osError;  // strerror text the log line must carry
-    std::function<std::function<void()>(const fs::path& file)> breakWrites;
+    // Breaks writes on the disk itself, or through the file calls the store writes with.
+    std::function<std::function<void()>(const fs::path& file,
+                                        platform_test::RecordingFileCalls& calls)>
+        breakWrites;
 };
 
 void PrintTo(const WriteFailureCase& c, std::ostream* out) {
@@ -240,11 +243,12 @@ TEST_P(WriteFailureTest, ReturnsFalseLeavesTheDiskUntouchedAndKeepsTheChangeInMe
     if (failure.ignoredByRoot && RunningAsRoot()) {
         GTEST_SKIP() << "root ignores file permissions";
     }
-    Preferences prefs(file);
+    platform_test::RecordingFileCalls calls;
+    Preferences prefs(file, engine::AtomicFile(calls));
     ASSERT_TRUE(prefs.SetString("volume", "old"));
     ASSERT_TRUE(prefs.SetString("language", "fr"));
 
-    std::function<void()> undo = failure.breakWrites(file);
+    std::function<void()> undo = failure.breakWrites(file, calls);
     const auto before = Snapshot(temp.Path());
     const std::string newValue(64 * 1024, 'n');  // large enough to cross a file size limit
     {
@@ -272,14 +276,20 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, WriteFailureTest,
     ::testing::Values(
         WriteFailureCase{"ReadOnlyFolder", true, std::strerror(EACCES),
-                         [](const fs::path& file) -> std::function<void()> {
+                         [](const fs::path& file, auto&) -> std::function<void()> {
                              fs::path folder = file.parent_path();
                              ::chmod(folder.c_str(), 0500);
                              return [folder] { ::chmod(folder.c_str(), 0700); };
                          }},
+        // The same refusal, made through the file calls, so that it holds for root too.
+        WriteFailureCase{"FolderRefusesTheTemporaryFile", false, std::strerror(EACCES),
+                         [](const fs::path&, auto& calls) -> std::function<void()> {
+                             calls.Fail("open", EACCES);
+                             return [&calls] { calls.StopFailing(); };
+                         }},
         // The file size limit makes write() stop short and then fail midway through the data.
         WriteFailureCase{"FileSizeLimit", false, std::strerror(EFBIG),
-                         [](const fs::path&) -> std::function<void()> {
+                         [](const fs::path&, auto&) -> std::function<void()> {
                              rlimit old{};
                              ::getrlimit(RLIMIT_FSIZE, &old);
                              rlimit small = old;
@@ -293,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
                          }},
         // Something else put a folder where the file was: the final rename cannot replace it.
         WriteFailureCase{"FolderInTheWay", false, std::strerror(EISDIR),
-                         [](const fs::path& file) -> std::function<void()> {
+                         [](const fs::path& file, auto&) -> std::function<void()> {
                              std::string saved = ReadBytes(file);
                              fs::remove(file);
                              fs::create_directory(file);

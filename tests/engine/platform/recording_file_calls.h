@@ -24,6 +24,7 @@ public:
 
     // Every later call named `name` fails with `error` without reaching the system.
     void Fail(std::string name, int error) { _failures[std::move(name)] = error; }
+    void StopFailing() { _failures.clear(); }
     const std::vector<Call>& Calls() const { return _calls; }
     void Forget() { _calls.clear(); }
 
