@@ -5,6 +5,8 @@
 // hit traffic would give) shows the fail panel, and Retry drives the same load again.
 #include <gtest/gtest.h>
 
+#include "engine/core/guid.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -54,7 +56,10 @@ class GameScenePlayTest : public ::testing::Test {
 protected:
     void SetUp() override {
         game::PlayerPreferences::UseFile(folder.Path() / "preferences.json");
+        // Every random choice (traffic, lanes, citizens) comes from identifiers, which the
+        // randomizer reseeds from on each draw: seed them so that every run plays the same.
         engine::Random::Shared().Seed(20261224u);
+        engine::Guid::SetDeterministicSeed(20261224u);
         engine::Screen::SetSize(WIDTH, HEIGHT);
         engine = std::make_unique<engine::Engine>(CARFACTORY_ASSETS_DIR);
         engine->Ui().SetScreenSize(engine::Vec2(WIDTH, HEIGHT));
@@ -67,6 +72,7 @@ protected:
         Frames(2);
     }
     void TearDown() override {
+        engine::Guid::SetDeterministicSeed(std::nullopt);
         fingers.clear();
         engine.reset();
         game::GameManager::ResetInstance();
