@@ -1,4 +1,4 @@
-#include "game/factory/price_rounding.h"
+#include "game/util/price_rounding.h"
 
 #include <cmath>
 #include <limits>

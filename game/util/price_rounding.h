@@ -1,7 +1,7 @@
 // Turning a price computed in 32-bit floats back into money: the nearest integer, a value exactly
 // halfway going to the even one, through the 32-bit integer range. Every price that is multiplied
-// by a factor (a station's multiplier, the damage) goes through here so that all of them round
-// the same way.
+// by a factor (a station's multiplier, the damage, a checkpoint's gain) goes through here so that
+// all of them round the same way.
 #pragma once
 
 #include <cstdint>
