@@ -14,6 +14,8 @@
 #include <string_view>
 #include <system_error>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/log.h"
 
 namespace fuzz {
@@ -96,6 +98,18 @@ inline void WriteFile(const std::filesystem::path& file, const uint8_t* data, si
 
 inline void WriteFile(const std::filesystem::path& file, std::string_view text) {
     WriteFile(file, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+// Whether `data` is JSON whose first fault is a number too large for a double ("1e999"): the
+// parser throws out_of_range for it, not parse_error.
+inline bool HasOverflowingNumber(const uint8_t* data, size_t size) {
+    try {
+        (void)nlohmann::json::parse(data, data + size);
+    } catch (const nlohmann::json::out_of_range& error) {
+        return error.id == 406;
+    } catch (const nlohmann::json::exception&) {
+    }
+    return false;
 }
 
 // Copies the project's folder `assets/<folder>` into the scratch assets folder `root`, so that

@@ -54,11 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!image.Read(file, engine::TextureFile::MAX_SIDE, why)) {
         fuzz::Report(why);
         if (why.empty() || image.Rgba() != nullptr) {
-            fuzz::Fail("a refused image left " + std::string(image.Rgba() ? "texels" : "no reason"));
+            fuzz::Fail("a refused image left " +
+                       std::string(image.Rgba() ? "texels" : "no reason"));
         }
         return 0;
     }
-    if (image.Width() <= 0 || image.Height() <= 0 || image.Width() > engine::TextureFile::MAX_SIDE ||
+    if (image.Width() <= 0 || image.Height() <= 0 ||
+        image.Width() > engine::TextureFile::MAX_SIDE ||
         image.Height() > engine::TextureFile::MAX_SIDE || image.Rgba() == nullptr) {
         fuzz::Fail("an image read as " + std::to_string(image.Width()) + " x " +
                    std::to_string(image.Height()));
