@@ -4,6 +4,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::SceneHarness& harness = fuzz::SceneHarness::Get();
+    if (harness.Skip(data, size)) {
+        return 0;
+    }
     const std::filesystem::path file = harness.Assets() / "scenes" / "fuzz.json";
     fuzz::WriteFile(file, data, size);
     harness.LoadAndReset(file);

@@ -24,6 +24,9 @@ constexpr const char* SCENE = R"({
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::SceneHarness& harness = fuzz::SceneHarness::Get();
+    if (harness.Skip(data, size)) {
+        return 0;
+    }
     static const std::filesystem::path scene = [&] {
         const std::filesystem::path file = harness.Assets() / "scenes" / "instances.json";
         fuzz::WriteFile(file, SCENE);

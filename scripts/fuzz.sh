@@ -48,8 +48,11 @@ cmake --build --preset fuzz -j "$(( $(nproc 2>/dev/null || echo 2) < 4 ? $(nproc
 
 out="$root/build/fuzz"
 # Scratch assets folders of the harnesses go here, and go with it (a crashing harness cannot
-# clean up after itself).
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/carfactory-fuzz-run-XXXXXX")
+# clean up after itself). In memory where the machine has it: the preferences store syncs every
+# write to the disk, which is several times faster there.
+scratch_base="${TMPDIR:-/tmp}"
+[[ -d /dev/shm && -w /dev/shm ]] && scratch_base=/dev/shm
+scratch=$(mktemp -d "$scratch_base/carfactory-fuzz-run-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
 # The project's own files of a harness's kind, copied into `$2`.

@@ -28,8 +28,7 @@ std::string ReadBytes(const fs::path& path) {
 // A number too large for a double: the JSON parser throws out_of_range for it, not the
 // parse_error the store catches, and the program ended at every start.
 TEST(PreferencesFuzzedTest, DISABLED_ANumberTooLargeForADoubleIsAnUnreadableFile) {
-    const fs::path fixture =
-        fs::path(__FILE__).parent_path() / "fixtures" / "number_overflow.json";
+    const fs::path fixture = fs::path(__FILE__).parent_path() / "fixtures" / "number_overflow.json";
     const std::string original = ReadBytes(fixture);
     ASSERT_FALSE(original.empty());
     fixtures::TempFolder folder;
