@@ -70,7 +70,7 @@ private:
     static std::filesystem::path MakeAssets() {
         QuietLog();
         const std::filesystem::path root = ScratchFolder::Path() / "assets";
-        for (const char* folder : {"templates", "materials", "animations", "models"}) {
+        for (const char* folder : {"templates", "materials", "animations", "meshes"}) {
             CopyProjectAssets(root, folder);
         }
         // A controller for animators in fuzzed files to name.

@@ -27,7 +27,7 @@ while [[ $# -gt 0 ]]; do
     --seconds) seconds="$2"; shift 2 ;;
     --fresh) fresh=1; shift ;;
     --parallel) parallel="$2"; shift 2 ;;
-    -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "fuzz: unknown option '$1'" >&2; exit 2 ;;
     *)
       if [[ ! " ${all[*]} " == *" $1 "* ]]; then
@@ -65,7 +65,7 @@ authored_seeds() {
     template) pattern=(assets/templates -name '*.json') ;;
     material) pattern=(assets/materials -name '*.json') ;;
     animation) pattern=(assets/animations -name '*.json') ;;
-    obj) pattern=(assets -name '*.obj') ;;
+    obj) pattern=(assets -name '*.obj' -size -16k) ;;
     png) pattern=(assets -name '*.png' -size -64k) ;;
     preferences) return 0 ;;
   esac
