@@ -8,9 +8,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/animation/animation_clip.h"
 #include "engine/animation/animation_library.h"
@@ -36,21 +33,6 @@ constexpr const char* OTHER = R"({
              "tracks": [{"property": "scale", "keys": [{"time": 0, "value": [1, 1, 1]},
                                                        {"time": 1, "value": [2, 2, 2]}]}]}]
 })";
-
-// The clip names the input gives, as far as it is JSON of the expected shape.
-std::vector<std::string> ClipNames(const uint8_t* data, size_t size) {
-    std::vector<std::string> names;
-    const nlohmann::json json = nlohmann::json::parse(data, data + size, nullptr, false);
-    if (!json.is_object() || !json.contains("clips") || !json["clips"].is_array()) {
-        return names;
-    }
-    for (const nlohmann::json& clip : json["clips"]) {
-        if (clip.is_object() && clip.contains("name") && clip["name"].is_string()) {
-            names.push_back(clip["name"].get<std::string>());
-        }
-    }
-    return names;
-}
 
 void CheckClip(const AnimationClip& clip) {
     const float length = clip.Length();
@@ -148,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else if (error.empty()) {
         fuzz::Fail("GetController returned no controller and no error");
     }
-    for (const std::string& name : ClipNames(data, size)) {
+    for (const std::string& name : fuzz::NamesIn(data, size, "clips")) {
         error.clear();
         const std::shared_ptr<const AnimationClip> clip =
             library.GetClip(std::string(PATH) + "#" + name, error);

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -110,6 +111,22 @@ inline bool HasOverflowingNumber(const uint8_t* data, size_t size) {
     } catch (const nlohmann::json::exception&) {
     }
     return false;
+}
+
+// The "name" strings of the objects in the array `list` of a JSON object, as far as `data` is JSON
+// of that shape: the names a file gives its materials or clips.
+inline std::vector<std::string> NamesIn(const uint8_t* data, size_t size, const char* list) {
+    std::vector<std::string> names;
+    const nlohmann::json json = nlohmann::json::parse(data, data + size, nullptr, false);
+    if (!json.is_object() || !json.contains(list) || !json[list].is_array()) {
+        return names;
+    }
+    for (const nlohmann::json& item : json[list]) {
+        if (item.is_object() && item.contains("name") && item["name"].is_string()) {
+            names.push_back(item["name"].get<std::string>());
+        }
+    }
+    return names;
 }
 
 // Copies the project's folder `assets/<folder>` into the scratch assets folder `root`, so that

@@ -4,31 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/render/material_library.h"
 #include "fuzz/fuzz_support.h"
-
-namespace {
-
-// The material names the file gives, as far as it is JSON of the expected shape.
-std::vector<std::string> NamesIn(const uint8_t* data, size_t size) {
-    std::vector<std::string> names;
-    const nlohmann::json json = nlohmann::json::parse(data, data + size, nullptr, false);
-    if (!json.is_object() || !json.contains("materials") || !json["materials"].is_array()) {
-        return names;
-    }
-    for (const nlohmann::json& material : json["materials"]) {
-        if (material.is_object() && material.contains("name") && material["name"].is_string()) {
-            names.push_back(material["name"].get<std::string>());
-        }
-    }
-    return names;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::filesystem::path assets = [] {
@@ -38,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::WriteFile(assets / "materials" / "fuzz.json", data, size);
     engine::MaterialLibrary library(assets);
     const bool loaded = library.LoadFile("materials/fuzz.json");
-    for (const std::string& name : NamesIn(data, size)) {
+    for (const std::string& name : fuzz::NamesIn(data, size, "materials")) {
         if (name == engine::MaterialLibrary::DEFAULT_NAME) {
             continue;
         }
