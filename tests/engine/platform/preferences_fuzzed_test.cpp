@@ -6,24 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "engine/platform/preferences.h"
+#include "tests/engine/platform/file_bytes.h"
 #include "tests/engine/platform/log_capture.h"
 #include "tests/fixtures/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+using platform_test::ReadBytes;
 
 // A number too large for a double: the JSON parser throws out_of_range for it, not the
 // parse_error the store catches, and the program ended at every start.
