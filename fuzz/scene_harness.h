@@ -73,10 +73,32 @@ private:
         for (const char* folder : {"templates", "materials", "animations", "meshes"}) {
             CopyProjectAssets(root, folder);
         }
-        // A controller for animators in fuzzed files to name.
+        // Files of the harness's own for fuzzed files to name, so that the seeds do not depend on
+        // how the authored ones are laid out: a controller for animators, and two templates, one
+        // instancing the other.
         WriteFile(root / "animations" / "fuzz_arm.json", ARM_ANIMATION);
+        WriteFile(root / "templates" / "fuzz_wheel.json", WHEEL_TEMPLATE);
+        WriteFile(root / "templates" / "fuzz_car.json", CAR_TEMPLATE);
         return root;
     }
+
+    static constexpr const char* WHEEL_TEMPLATE = R"({
+  "object": {"name": "Wheel", "rotation": [0, 0, 90], "scale": [0.6, 0.2, 0.6],
+             "mesh": {"mesh": "cylinder", "material": "Default"}}
+})";
+
+    static constexpr const char* CAR_TEMPLATE = R"({
+  "object": {
+    "name": "Car",
+    "components": [{"type": "BoxCollider", "fields": {"size": [1.7, 1, 3.2]}}],
+    "children": [
+      {"name": "Body", "position": [0, 0.45, 0], "mesh": {"mesh": "box", "material": "Default"}},
+      {"name": "Cabin", "position": [0, 0.9, -0.15], "mesh": {"mesh": "box"}},
+      {"template": "templates/fuzz_wheel.json", "name": "WheelFL", "position": [-0.85, 0.3, 1]},
+      {"template": "templates/fuzz_wheel.json", "name": "WheelFR", "position": [0.85, 0.3, 1]}
+    ]
+  }
+})";
 
     static constexpr const char* ARM_ANIMATION = R"({
   "clips": [{"name": "Lift", "length": 1,

@@ -60,11 +60,14 @@ authored_seeds() {
   local harness="$1" into="$2"
   mkdir -p "$into"
   local pattern=()
+  # Files of a few kilobytes at most: libFuzzer sizes its inputs after the largest seed, and a
+  # whole level is slow to mutate (and mostly the game's own component types, which the
+  # harnesses, with the engine's alone, refuse at the first one).
   case "$harness" in
-    scene) pattern=(assets/scenes -name '*.json') ;;
-    template) pattern=(assets/templates -name '*.json') ;;
-    material) pattern=(assets/materials -name '*.json') ;;
-    animation) pattern=(assets/animations -name '*.json') ;;
+    scene) pattern=(assets/scenes -name '*.json' -size -24k) ;;
+    template) pattern=(assets/templates -name '*.json' -size -24k) ;;
+    material) pattern=(assets/materials -name '*.json' -size -24k) ;;
+    animation) pattern=(assets/animations -name '*.json' -size -24k) ;;
     obj) pattern=(assets -name '*.obj' -size -16k) ;;
     png) pattern=(assets -name '*.png' -size -64k) ;;
     preferences) return 0 ;;
