@@ -69,7 +69,9 @@ TEST_F(MaterialLibraryTest, AFaultyFileAddsNothingAndSaysWhere) {
          "materials/m.json: /materials/1/shading"},
         {R"({"materials": [{"name": "Good"}, {"name": "Bad", "color": [1, 0]}]})",
          "materials/m.json: /materials/1/color"},
-        {R"({"materials": [{"name": "Good"},)", "materials/m.json: not valid JSON"},
+        {R"({"materials": [{"name": "Good"},)",
+         "materials/m.json: syntax error at line 1, column 33 (byte 33): while parsing value - "
+         "unexpected end of input"},
     };
     for (const Case& c : cases) {
         Write("materials/m.json", c.text);

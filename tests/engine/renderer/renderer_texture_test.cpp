@@ -202,10 +202,10 @@ TEST_F(RendererTextureTest, UnusableTexturesDrawThePlainColourAndWarnOnce) {
         std::string path;
         const char* why;  // part of the warning
     } const cases[] = {
-        {"textures/missing.png", "no file"},
+        {"textures/missing.png", "does not exist"},
         {"textures/broken.png", "not a readable image"},
         {"textures/empty.png", "empty"},
-        {"textures/folder.png", "no file"},
+        {"textures/folder.png", "is a folder"},
         {"../secret.png", "'..'"},
         {"textures/../../secret.png", "'..'"},
         {(Root().parent_path() / "secret.png").string(), "absolute"},

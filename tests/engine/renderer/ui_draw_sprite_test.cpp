@@ -281,10 +281,10 @@ TEST_F(UiDrawSpriteTest, UnusableSpritesDrawThePlainColourAndWarnOnce) {
         std::string name;
         const char* why;  // part of the warning
     } const cases[] = {
-        {"missing", "no file"},
+        {"missing", "does not exist"},
         {"broken", "not a readable image"},
         {"empty", "empty"},
-        {"folder", "no file"},
+        {"folder", "is a folder"},
         {"../secret", "letters, digits"},
         {"a/../../secret", "letters, digits"},
         {"/etc/hostname", "empty part"},
