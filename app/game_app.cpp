@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <exception>
 #include <ostream>
 #include <vector>
 
@@ -10,7 +9,6 @@
 #include "engine/core/guid.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/core/text_escape.h"
 #include "engine/input/screen.h"
 #include "engine/renderer/renderer.h"
 #include "engine/runtime/engine.h"
@@ -56,7 +54,7 @@ double GameApp::MillisecondsSinceStart() const {
 
 int GameApp::Run(const RunOptions& options) {
     if (!options.strict) {
-        return RunGuarded(options);
+        return RunGame(options);
     }
     int logged = 0;
     engine::Log::Sink previous =
@@ -68,7 +66,7 @@ int GameApp::Run(const RunOptions& options) {
                                                           : "[error] ")
                  << message << "\n";
         });
-    int status = RunGuarded(options);
+    int status = RunGame(options);
     engine::Log::SetSink(std::move(previous));
     if (status == EXIT_OK && logged > 0) {
         _err << "carfactory: --strict: " << logged
@@ -77,18 +75,6 @@ int GameApp::Run(const RunOptions& options) {
         status = EXIT_BAD_DATA;
     }
     return status;
-}
-
-int GameApp::RunGuarded(const RunOptions& options) {
-    // The loaders turn every fault of a file into a message; this is the last line, so that
-    // nothing a file holds can end the process with an uncaught exception.
-    try {
-        return RunGame(options);
-    } catch (const std::exception& caught) {
-        _err << "carfactory: the run stopped on an unexpected error: "
-             << engine::TextEscape::Printable(caught.what()) << "\n";
-        return EXIT_BAD_DATA;
-    }
 }
 
 bool GameApp::LoadContent(const RunOptions& options, engine::Engine& engine) {

@@ -33,8 +33,6 @@ public:
     int Run(const RunOptions& options);
 
 private:
-    // RunGame, with any exception that escapes it reported as bad data.
-    int RunGuarded(const RunOptions& options);
     int RunGame(const RunOptions& options);
     // Fills the engine's scene from the options: the scene file, or one template in an empty
     // scene. False after printing why not.

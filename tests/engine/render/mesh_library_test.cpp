@@ -3,11 +3,13 @@
 #include "engine/render/mesh_library.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "engine/data/data_limits.h"
 #include "engine/render/asset_path.h"
 #include "engine/render/procedural_mesh.h"
 #include "tests/engine/render/render_log_capture.h"
@@ -83,6 +85,35 @@ TEST_F(MeshLibraryTest, EachFailureLogsOnceAndGivesAnEmptyMesh) {
         EXPECT_TRUE(library.Get(c.name)->Empty()) << c.name;
         ASSERT_EQ(log.Lines().size(), 1u) << c.name << ":\n" << log.All();
         EXPECT_NE(log.Lines()[0].find(c.message), std::string::npos) << log.Lines()[0];
+    }
+}
+
+TEST_F(MeshLibraryTest, OnlyRegularFilesReallyInsideTheAssetsFolderAreRead) {
+    Write(folder.Path() / "outside.obj", TRIANGLE);
+    std::filesystem::create_symlink(folder.Path() / "outside.obj", assets / "models/linked.obj");
+    std::filesystem::create_directory_symlink(folder.Path(), assets / "models/up");
+    std::filesystem::create_directories(assets / "models/folder.obj");
+    ASSERT_EQ(::mkfifo((assets / "models/fifo.obj").c_str(), 0600), 0);
+    Write(assets / "models/huge.obj", "");
+    std::filesystem::resize_file(assets / "models/huge.obj",
+                                 engine::DataLimits::MAX_FILE_BYTES + 1);
+    struct Case {
+        const char* name;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"models/linked.obj", "cannot read 'models/linked.obj': leads outside the folder"},
+        {"models/up/outside.obj", "cannot read 'models/up/outside.obj': leads outside the folder"},
+        {"models/folder.obj", "cannot read 'models/folder.obj': is a folder, not a file"},
+        {"models/fifo.obj", "cannot read 'models/fifo.obj': is not a regular file"},
+        {"models/huge.obj", "cannot read 'models/huge.obj': is larger than 16 MB"},
+    };
+    for (const Case& c : cases) {
+        render_test::LogCapture log;
+        std::string fault;
+        EXPECT_FALSE(library.Check(c.name, fault));
+        EXPECT_NE(fault.find(c.message), std::string::npos) << fault;
+        EXPECT_TRUE(library.Get(c.name)->Empty()) << c.name;
     }
 }
 

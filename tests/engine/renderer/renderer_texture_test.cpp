@@ -198,6 +198,8 @@ TEST_F(RendererTextureTest, UnusableTexturesDrawThePlainColourAndWarnOnce) {
     std::filesystem::create_directories(Root() / "textures" / "folder.png");
     // A good image where a path escaping the assets folder would find it.
     WritePng(Root().parent_path() / "secret.png", 2, 2, QUARTERS);
+    std::filesystem::create_symlink(Root().parent_path() / "secret.png",
+                                    Root() / "textures" / "linked.png");
     struct Case {
         std::string path;
         const char* why;  // part of the warning
@@ -206,6 +208,7 @@ TEST_F(RendererTextureTest, UnusableTexturesDrawThePlainColourAndWarnOnce) {
         {"textures/broken.png", "not a readable image"},
         {"textures/empty.png", "empty"},
         {"textures/folder.png", "is a folder"},
+        {"textures/linked.png", "leads outside"},
         {"../secret.png", "'..'"},
         {"textures/../../secret.png", "'..'"},
         {(Root().parent_path() / "secret.png").string(), "absolute"},
