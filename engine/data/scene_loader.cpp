@@ -138,7 +138,6 @@ public:
 
     // The second pass: every node exists now, so references resolve in any direction.
     bool ReadFields() {
-        IndexRoots();
         for (const Pending& pending : _pending) {
             if (!_reader.ReadComponent(*pending.component, *pending.fields, pending.path) ||
                 !CheckNames(*pending.component, *pending.fields, pending.path)) {
@@ -168,6 +167,7 @@ public:
             error = "empty reference (write null for none)";
             return nullptr;
         } else {
+            IndexRoots();
             const size_t slash = reference.find('/');
             if (auto root = _rootsByName.find(reference.substr(0, slash));
                 root != _rootsByName.end()) {
@@ -190,10 +190,12 @@ private:
     };
 
     // The first root of each name, so that a scene of many roots resolves each reference at once.
+    // Made on the first reference (every root exists by then).
     void IndexRoots() {
-        if (_isTemplate) {
+        if (_rootsIndexed) {
             return;
         }
+        _rootsIndexed = true;
         _rootsByName.reserve(_roots.size());
         for (const auto& root : _roots) {
             _rootsByName.try_emplace(root->Name(), root.get());
@@ -688,6 +690,7 @@ private:
     FieldReader _reader;
     std::vector<std::unique_ptr<SceneNode>> _roots;
     std::unordered_map<std::string_view, SceneNode*> _rootsByName;
+    bool _rootsIndexed = false;
     NodeFinder _finder;
     std::vector<Pending> _pending;
     // Fields objects made by the loader (short forms split, presets expanded); a deque keeps
