@@ -69,27 +69,6 @@ TEST_F(MeshLibraryTest, EachFailureLogsOnceAndGivesAnEmptyMesh) {
     Write(assets / "models/bad.obj", "v 0 0 0\nv 1 0\n");
     // Outside the assets folder, so that a path escaping it would find a real file.
     Write(folder.Path() / "outside.obj", TRIANGLE);
-    struct Case {
-        const char* name;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"models/bad.obj", "models/bad.obj:2: 'v' needs 3 numbers"},
-        {"models/missing.obj", "cannot read 'models/missing.obj'"},
-        {"../outside.obj", "'../outside.obj' leaves the assets folder"},
-        {"spheer", "unknown mesh 'spheer'"},
-    };
-    for (const Case& c : cases) {
-        render_test::LogCapture log;
-        EXPECT_TRUE(library.Get(c.name)->Empty()) << c.name;
-        EXPECT_TRUE(library.Get(c.name)->Empty()) << c.name;
-        ASSERT_EQ(log.Lines().size(), 1u) << c.name << ":\n" << log.All();
-        EXPECT_NE(log.Lines()[0].find(c.message), std::string::npos) << log.Lines()[0];
-    }
-}
-
-TEST_F(MeshLibraryTest, OnlyRegularFilesReallyInsideTheAssetsFolderAreRead) {
-    Write(folder.Path() / "outside.obj", TRIANGLE);
     std::filesystem::create_symlink(folder.Path() / "outside.obj", assets / "models/linked.obj");
     std::filesystem::create_directory_symlink(folder.Path(), assets / "models/up");
     std::filesystem::create_directories(assets / "models/folder.obj");
@@ -102,6 +81,10 @@ TEST_F(MeshLibraryTest, OnlyRegularFilesReallyInsideTheAssetsFolderAreRead) {
         const char* message;
     };
     const Case cases[] = {
+        {"models/bad.obj", "models/bad.obj:2: 'v' needs 3 numbers"},
+        {"models/missing.obj", "cannot read 'models/missing.obj': cannot open the file"},
+        {"../outside.obj", "'../outside.obj' leaves the assets folder"},
+        {"spheer", "unknown mesh 'spheer'"},
         {"models/linked.obj", "cannot read 'models/linked.obj': leads outside the folder"},
         {"models/up/outside.obj", "cannot read 'models/up/outside.obj': leads outside the folder"},
         {"models/folder.obj", "cannot read 'models/folder.obj': is a folder, not a file"},
@@ -110,10 +93,10 @@ TEST_F(MeshLibraryTest, OnlyRegularFilesReallyInsideTheAssetsFolderAreRead) {
     };
     for (const Case& c : cases) {
         render_test::LogCapture log;
-        std::string fault;
-        EXPECT_FALSE(library.Check(c.name, fault));
-        EXPECT_NE(fault.find(c.message), std::string::npos) << fault;
         EXPECT_TRUE(library.Get(c.name)->Empty()) << c.name;
+        EXPECT_TRUE(library.Get(c.name)->Empty()) << c.name;
+        ASSERT_EQ(log.Lines().size(), 1u) << c.name << ":\n" << log.All();
+        EXPECT_NE(log.Lines()[0].find(c.message), std::string::npos) << log.Lines()[0];
     }
 }
 
