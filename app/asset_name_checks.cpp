@@ -29,15 +29,21 @@ bool IsFontName(const std::filesystem::path& assetsRoot, std::string_view name,
 void AssetNameChecks::Install(engine::Engine& engine, const std::filesystem::path& assetsRoot) {
     engine::AuthoringRules& rules = engine.Registry().Rules();
     engine::Engine* owner = &engine;
-    rules.AddNameCheck("MeshRenderer", "material",
-                       [owner](std::string_view name, std::string& fault) {
-                           if (owner->Materials().Find(name) != nullptr) {
-                               return true;
-                           }
-                           fault = "unknown material \"" + std::string(name) +
-                                   "\" (materials come from the files of assets/materials/)";
-                           return false;
-                       });
+    const engine::AuthoringRules::NameCheck isMaterial = [owner](std::string_view name,
+                                                                 std::string& fault) {
+        if (owner->Materials().Find(name) != nullptr) {
+            return true;
+        }
+        fault = "unknown material \"" + std::string(name) +
+                "\" (materials come from the files of assets/materials/)";
+        return false;
+    };
+    rules.AddNameCheck("MeshRenderer", "material", isMaterial);
+    // The game's own fields that name the materials it swaps in: a part button's colours and a
+    // station's floor while it is selected.
+    rules.AddNameCheck("CarPartButton", "_normalColor", isMaterial);
+    rules.AddNameCheck("CarPartButton", "_selectedColor", isMaterial);
+    rules.AddNameCheck("Workstation", "_selectedMaterial", isMaterial);
     rules.AddNameCheck("MeshHolder", "mesh", [owner](std::string_view name, std::string& fault) {
         return owner->Meshes().Check(name, fault);
     });

@@ -41,11 +41,27 @@ bool ParseSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
+ParseResult& CheckAutoplay(ParseResult& result, bool levelsGiven) {
+    const RunOptions& options = result.options;
+    if (levelsGiven && !options.autoplay) {
+        result.error = "--levels goes with --autoplay";
+    } else if (options.autoplay && !options.inputPath.empty()) {
+        result.error = "give --input or --autoplay, not both: both would touch the screen";
+    } else if (options.autoplay &&
+               (options.frames || options.seconds || !options.screenshotPath.empty())) {
+        result.error =
+            "--autoplay stops by itself after --levels; give no --frames, --seconds or "
+            "--screenshot";
+    }
+    return result;
+}
+
 }  // namespace
 
 ParseResult CommandLine::Parse(const std::vector<std::string>& arguments) {
     ParseResult result;
     RunOptions& options = result.options;
+    bool levelsGiven = false;
     auto fail = [&result](std::string message) {
         result.error = std::move(message);
         return result;
@@ -79,6 +95,10 @@ ParseResult CommandLine::Parse(const std::vector<std::string>& arguments) {
             options.formatData = true;
         } else if (name == "--check") {
             options.check = true;
+        } else if (name == "--trace") {
+            options.trace = true;
+        } else if (name == "--autoplay") {
+            options.autoplay = true;
         } else if (name == "--template") {
             const auto path = value();
             if (!path || path->empty()) {
@@ -139,6 +159,26 @@ ParseResult CommandLine::Parse(const std::vector<std::string>& arguments) {
                             text.value_or("") + "'");
             }
             options.screenshotAt = seconds;
+        } else if (name == "--input" || name == "--record" || name == "--save") {
+            const auto path = value();
+            if (!path || path->empty()) {
+                return fail(name + (name == "--input" ? " needs the path of a touch file to play"
+                                    : name == "--record"
+                                        ? " needs the path of the touch file to write"
+                                        : " needs the path of the preferences file"));
+            }
+            (name == "--input"    ? options.inputPath
+             : name == "--record" ? options.recordPath
+                                  : options.savePath) = *path;
+        } else if (name == "--levels") {
+            const auto text = value();
+            int64_t levels = 0;
+            if (!text || !ParseWhole(*text, levels) || levels < 1 || levels > MAX_LEVELS) {
+                return fail("--levels needs a whole number of levels, 1 to " +
+                            std::to_string(MAX_LEVELS) + ", got '" + text.value_or("") + "'");
+            }
+            options.levels = static_cast<int>(levels);
+            levelsGiven = true;
         } else if (name == "--size") {
             const auto text = value();
             if (!text || !ParseSize(*text, options.width, options.height)) {
@@ -149,7 +189,8 @@ ParseResult CommandLine::Parse(const std::vector<std::string>& arguments) {
             return fail("unknown option '" + argument + "'");
         }
         if (inlineValue && (name == "--help" || name == "-h" || name == "--headless" ||
-                            name == "--strict" || name == "--format-data" || name == "--check")) {
+                            name == "--strict" || name == "--format-data" || name == "--check" ||
+                            name == "--trace" || name == "--autoplay")) {
             return fail("option '" + name + "' takes no value");
         }
     }
@@ -175,7 +216,7 @@ ParseResult CommandLine::Parse(const std::vector<std::string>& arguments) {
     if (!options.screenshotPath.empty() && (options.frames || options.seconds)) {
         return fail("--screenshot stops at --at; give no --frames or --seconds with it");
     }
-    return result;
+    return CheckAutoplay(result, levelsGiven);
 }
 
 std::string CommandLine::Usage() {
@@ -197,6 +238,15 @@ std::string CommandLine::Usage() {
            "                     PATH as a PNG and exit\n"
            "  --at S             the game time the screenshot shows (default 0: the first frame)\n"
            "  --size WxH         window or screenshot size in pixels, each 1 to 4096\n"
+           "  --input FILE       play the timed touches of a touch file (JSON, see the README)\n"
+           "  --record FILE      write what the fingers did as a touch file at the end\n"
+           "  --trace            print one line per gameplay event (state, level, money,\n"
+           "                     saves, damage, result panel, touches)\n"
+           "  --save PATH        the player's preferences file (default: the user's data\n"
+           "                     folder); tests and autoplay runs give a temporary one\n"
+           "  --autoplay         a built-in player completes levels through the touch path,\n"
+           "                     printing one line per level, then the run ends\n"
+           "  --levels N         levels the autoplayer completes (default 1)\n"
            "  -h, --help         show this help and exit\n"
            "\n"
            "  --format-data [--check] FILES...\n"
@@ -204,9 +254,11 @@ std::string CommandLine::Usage() {
            "                     with --check list those that are not (exit status 1 if any)\n"
            "\n"
            "Without --frames or --seconds a run goes on until the window is closed or it is\n"
-           "interrupted (Ctrl-C).\n"
+           "interrupted (Ctrl-C). Exit status: 0 done, 1 bad data (a scene or touch file),\n"
+           "2 options or paths that cannot work, 3 the autoplayer gave up.\n"
            "\n"
-           "Example: carfactory --headless --screenshot out.png --at 2.5 --size 1080x1920\n";
+           "Examples: carfactory --headless --screenshot out.png --at 2.5 --size 1080x1920\n"
+           "          carfactory --headless --autoplay --levels 3 --save /tmp/cf/prefs.json\n";
 }
 
 }  // namespace app

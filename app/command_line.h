@@ -33,6 +33,20 @@ struct RunOptions {
     // Window or screenshot size in pixels; 0 when not given (the window's default, 540 x 960).
     int width = 0;
     int height = 0;
+    // --input: a touch file (app/touch_script.h) to play; --record: where to write what the
+    // fingers did in that format. Empty: none.
+    std::string inputPath;
+    std::string recordPath;
+    // One line per gameplay event on the output (app/gameplay_trace.h).
+    bool trace = false;
+    // The player's preferences file; empty: the platform's data folder.
+    std::string savePath;
+    // The built-in player (app/autoplayer.h) completes this many levels, then the run ends.
+    bool autoplay = false;
+    int levels = 1;
+    // Game seconds a level may take the autoplayer before the run gives up (not an option: tests
+    // shorten it).
+    double autoplayLevelSeconds = 300.0;
 };
 
 struct ParseResult {
@@ -46,6 +60,8 @@ class CommandLine {
 public:
     // Largest window or screenshot side accepted by --size, in pixels.
     static constexpr int MAX_SIZE = 4096;
+    // Most levels --levels accepts.
+    static constexpr int MAX_LEVELS = 1000;
 
     static ParseResult Parse(const std::vector<std::string>& arguments);
     static std::string Usage();

@@ -1,11 +1,17 @@
 #include "app/game_app.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <optional>
 #include <ostream>
 #include <vector>
 
 #include "app/asset_name_checks.h"
+#include "app/frame_hook.h"
+#include "app/save_location.h"
+#include "app/touch_script.h"
 #include "engine/core/guid.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -28,23 +34,31 @@ double MillisecondsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-// A screenshot goes into an existing folder; checked before any frame runs so that a typo does
-// not cost the whole run. Nothing is created here.
-bool CheckScreenshotPath(const std::filesystem::path& path, std::string& error) {
+// A screenshot or a recording goes into an existing folder; checked before any frame runs so
+// that a typo does not cost the whole run. Nothing is created here.
+bool CheckOutputPath(const std::filesystem::path& path, const char* what, std::string& error) {
     std::error_code ec;
     const std::filesystem::path folder =
         path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     if (!std::filesystem::is_directory(folder, ec)) {
-        error = "cannot write the screenshot '" + path.string() + "': the folder '" +
+        error = std::string("cannot write ") + what + " '" + path.string() + "': the folder '" +
                 folder.string() + "' does not exist";
         return false;
     }
     if (std::filesystem::is_directory(path, ec)) {
-        error = "cannot write the screenshot '" + path.string() + "': it is a folder";
+        error = std::string("cannot write ") + what + " '" + path.string() + "': it is a folder";
         return false;
     }
     return true;
 }
+
+// The game's preferences store belongs to one run: let go when the run ends, after its engine.
+struct SaveRelease {
+    SaveRelease() = default;
+    SaveRelease(const SaveRelease&) = delete;
+    SaveRelease& operator=(const SaveRelease&) = delete;
+    ~SaveRelease() { SaveLocation::Release(); }
+};
 
 }  // namespace
 
@@ -113,10 +127,14 @@ int GameApp::RunGame(const RunOptions& options) {
     const int height = sized ? options.height : engine::WindowOptions::DEFAULT_HEIGHT;
     if (screenshot) {
         std::string error;
-        if (!CheckScreenshotPath(options.screenshotPath, error)) {
+        if (!CheckOutputPath(options.screenshotPath, "the screenshot", error)) {
             _err << "carfactory: " << error << "\n";
             return EXIT_USAGE;
         }
+    }
+    SessionOptions sessionOptions;
+    if (const int status = PrepareSession(options, sessionOptions); status != EXIT_OK) {
+        return status;
     }
     // The window and renderer come first: without them a windowed or screenshot run cannot do
     // its job, so it fails before loading anything. Declared before the engine so that they
@@ -155,6 +173,11 @@ int GameApp::RunGame(const RunOptions& options) {
         engine::Screen::SetSize(screenWidth, screenHeight);
     }
 
+    const SaveRelease saveRelease;
+    if (!options.savePath.empty()) {
+        // Without --save the game opens its default file itself, when it first needs it.
+        SaveLocation::Use(sessionOptions.saveFile);
+    }
     engine::Engine engine(_assetsRoot);
     if (setScreen) {
         engine.Ui().SetScreenSize(engine::Vec2(screenWidth, screenHeight));
@@ -163,6 +186,11 @@ int GameApp::RunGame(const RunOptions& options) {
     game::RegisterGameComponents(engine.Registry());
     AssetNameChecks::Install(engine, _assetsRoot);
     if (!LoadContent(options, engine)) {
+        return EXIT_BAD_DATA;
+    }
+    PlaySession session(engine, std::move(sessionOptions), _out, _err);
+    if (std::string error; !session.Prepare(error)) {
+        _err << "carfactory: " << error << "\n";
         return EXIT_BAD_DATA;
     }
     const Clock::time_point sceneReady = Clock::now();
@@ -175,6 +203,17 @@ int GameApp::RunGame(const RunOptions& options) {
              << "\" (close the window or press Ctrl-C to stop)\n"
              << std::flush;
         const Clock::time_point started = Clock::now();
+        if (session.HasWork()) {
+            engine::SceneNode& hook = engine.GetScene().CreateNode("FrameHook");
+            engine.GetScene().MarkSurviveSceneLoads(hook);
+            hook.AddComponent<FrameHook>([&session] {
+                session.AfterFrame();
+                if (session.Finished()) {
+                    engine::HeadlessDriver::RequestStop();
+                }
+            });
+        }
+        session.Begin();
         const int64_t frames = engine::WindowDriver(engine, window, renderer).Run(limits);
         const double realSeconds = MillisecondsBetween(started, Clock::now()) / 1000.0;
         char summary[256];
@@ -183,7 +222,7 @@ int GameApp::RunGame(const RunOptions& options) {
                       static_cast<long long>(frames), engine.GetScene().Name().c_str(), realSeconds,
                       realSeconds > 0.0 ? static_cast<double>(frames) / realSeconds : 0.0);
         _out << summary;
-        return EXIT_OK;
+        return EndSession(session);
     }
 
     engine::HeadlessLimits limits;
@@ -196,16 +235,12 @@ int GameApp::RunGame(const RunOptions& options) {
         const double at = options.screenshotAt.value_or(0.0);
         limits.frames = std::max<int64_t>(1, std::llround(at / options.frameTime));
         limits.seconds.reset();
-    } else if (!limits.frames && !limits.seconds) {
+    } else if (!limits.frames && !limits.seconds && !options.autoplay) {
         _out << "carfactory: running scene \"" << engine.GetScene().Name()
              << "\" until interrupted (Ctrl-C)\n";
     }
     const auto started = Clock::now();
-    const int64_t frames = engine::HeadlessDriver(engine).Run(limits, [this, &limits](int64_t n) {
-        _out << "carfactory: " << n << " frames, " << static_cast<double>(n) * limits.frameTime
-             << " s of game time\n"
-             << std::flush;
-    });
+    const int64_t frames = RunFrames(engine, limits, session, !options.trace && !options.autoplay);
     const Clock::time_point framesDone = Clock::now();
     const double realSeconds = MillisecondsBetween(started, framesDone) / 1000.0;
 
@@ -237,7 +272,7 @@ int GameApp::RunGame(const RunOptions& options) {
                       MillisecondsBetween(sceneReady, framesDone),
                       MillisecondsBetween(framesDone, drawn));
         _out << summary;
-        return EXIT_OK;
+        return EndSession(session);
     }
 
     char summary[256];
@@ -246,7 +281,75 @@ int GameApp::RunGame(const RunOptions& options) {
                   static_cast<long long>(frames), static_cast<double>(frames) * limits.frameTime,
                   engine.GetScene().Name().c_str(), realSeconds);
     _out << summary;
+    return EndSession(session);
+}
+
+int GameApp::PrepareSession(const RunOptions& options, SessionOptions& session) {
+    std::string error;
+    if (!options.savePath.empty() || options.trace) {
+        if (!SaveLocation::Resolve(options.savePath, session.saveFile, error)) {
+            _err << "carfactory: " << error << "\n";
+            return EXIT_USAGE;
+        }
+    }
+    if (!options.recordPath.empty()) {
+        if (!CheckOutputPath(options.recordPath, "the recording", error)) {
+            _err << "carfactory: " << error << "\n";
+            return EXIT_USAGE;
+        }
+        session.recordFile = options.recordPath;
+    }
+    if (!options.inputPath.empty()) {
+        TouchScriptResult read = TouchScript::Read(options.inputPath);
+        if (!read.Ok()) {
+            _err << "carfactory: " << read.error << "\n";
+            return EXIT_BAD_DATA;
+        }
+        session.touches = std::move(read.events);
+        session.touchFile = options.inputPath;
+    }
+    session.trace = options.trace;
+    if (options.autoplay) {
+        AutoplayOptions autoplay;
+        autoplay.levels = options.levels;
+        autoplay.seed = static_cast<uint32_t>(options.seed.value_or(0));
+        autoplay.levelSeconds = options.autoplayLevelSeconds;
+        session.autoplay = autoplay;
+    }
     return EXIT_OK;
+}
+
+int64_t GameApp::RunFrames(engine::Engine& engine, const engine::HeadlessLimits& limits,
+                           PlaySession& session, bool progress) {
+    // A time limit becomes a frame count so that float sums cannot add or drop a frame.
+    std::optional<int64_t> frameLimit = limits.frames;
+    if (limits.seconds) {
+        frameLimit = std::llround(*limits.seconds / limits.frameTime);
+    }
+    const auto progressFrames =
+        std::max<int64_t>(1, std::llround(PROGRESS_SECONDS / limits.frameTime));
+    session.Begin();
+    int64_t frames = 0;
+    while (!engine::HeadlessDriver::StopRequested() && (!frameLimit || frames < *frameLimit) &&
+           !session.Finished()) {
+        engine.Loop().RunFrame(limits.frameTime);
+        ++frames;
+        session.AfterFrame();
+        if (progress && frames % progressFrames == 0) {
+            _out << "carfactory: " << frames << " frames, "
+                 << static_cast<double>(frames) * limits.frameTime << " s of game time\n"
+                 << std::flush;
+        }
+    }
+    return frames;
+}
+
+int GameApp::EndSession(PlaySession& session) {
+    if (std::string error; !session.End(error)) {
+        _err << "carfactory: " << error << "\n";
+        return EXIT_BAD_DATA;
+    }
+    return session.Failed() ? EXIT_AUTOPLAY_FAILED : EXIT_OK;
 }
 
 }  // namespace app

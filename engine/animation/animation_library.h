@@ -29,8 +29,12 @@
 //                          "exitTime": 0.9,                           clip lengths; optional
 //                          "duration": 0.25,                          crossfade seconds
 //                          "canTransitionToSelf": false}]}            for "any" transitions
-// Keys other than these are errors, so that a misspelt key does not pass silently. A fault is
-// reported as "<file>: <JSON pointer>: <what is wrong>", and the whole file is refused.
+// Keys other than these are errors, so that a misspelt key does not pass silently. The field
+// reader (field_reader.h) reads the file as it reads every authored file: numbers must fit the
+// type they are kept in (times, lengths, speeds, thresholds and "float" in a float; "int" and an
+// int parameter's "default" in a 32-bit integer), and a property, interpolation, parameter type
+// or mode may also be given by its index in the lists above. A fault is reported as
+// "<file>: <JSON pointer>: <what is wrong>", and the whole file is refused.
 #pragma once
 
 #include <filesystem>
@@ -44,6 +48,8 @@ namespace engine {
 
 class AnimationClip;
 class AnimatorController;
+class FieldReader;
+struct ControllerDef;
 
 class AnimationLibrary {
 public:
@@ -71,6 +77,12 @@ private:
     const File* GetFile(std::string_view path, std::string& error);
     bool CheckPath(std::string_view path, std::string& normalised, std::string& error) const;
     std::unique_ptr<File> Load(const std::string& path, std::string& error);
+    // Null after recording a fault in `reader`: a state's clip of another file that is missing.
+    std::shared_ptr<AnimatorController> BuildController(const std::string& path,
+                                                        const ControllerDef& def, const File& file,
+                                                        FieldReader& reader);
+    std::shared_ptr<const AnimationClip> ClipOfState(const std::string& name, const File& file,
+                                                     std::string& error);
 
     std::filesystem::path _root;
     std::map<std::string, std::unique_ptr<File>, std::less<>> _files;

@@ -53,7 +53,7 @@ bool VirtualCamera::IsLive() const {
     return brain != nullptr && brain->LiveCamera() == this;
 }
 
-void VirtualCamera::SetFollow(SceneNode* target, Vec3 offset, FollowSpace space) {
+void VirtualCamera::SetFollow(SceneNode* target, Vec3 offset, engine::FollowSpace space) {
     _follow = target;
     _followOffset = offset;
     _followSpace = space;

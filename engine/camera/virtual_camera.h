@@ -72,8 +72,13 @@ public:
     // Whether the current brain has this camera live.
     bool IsLive() const;
 
-    void SetFollow(SceneNode* target, Vec3 offset, FollowSpace space = FollowSpace::World);
+    void SetFollow(SceneNode* target, Vec3 offset,
+                   engine::FollowSpace space = engine::FollowSpace::World);
     void SetLookAt(SceneNode* target, Vec3 offset = Vec3(0.0f));
+    // The offsets as authored or last set, so that a new target can keep them.
+    Vec3 FollowOffset() const { return _followOffset; }
+    engine::FollowSpace FollowSpace() const { return _followSpace; }
+    Vec3 LookAtOffset() const { return _lookAtOffset; }
     // Vertical, degrees, kept in (0, 180).
     void SetFieldOfView(float degrees);
     float FieldOfView() const { return _fieldOfView; }
@@ -102,7 +107,7 @@ private:
     int _priority = 10;
     Ref<SceneNode> _follow;
     Vec3 _followOffset{0.0f};
-    FollowSpace _followSpace = FollowSpace::World;
+    engine::FollowSpace _followSpace = engine::FollowSpace::World;
     Ref<SceneNode> _lookAt;
     Vec3 _lookAtOffset{0.0f};
     float _fieldOfView = 60.0f;

@@ -30,7 +30,7 @@ bool FieldReader::ReadComponent(Component& component, const nlohmann::json& fiel
     } else if (ExpectObject(fields) && !fields.empty()) {
         std::string keyPath = _path;
         AppendKey(keyPath, fields.begin().key());
-        Fail(keyPath, "unknown field \"" + fields.begin().key() + "\"");
+        Fail(keyPath, "unknown " + _keyWord + " \"" + fields.begin().key() + "\"");
     }
     _object = savedObject;
     _path = saved;

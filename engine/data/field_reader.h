@@ -7,15 +7,17 @@
 // float/double as any number; std::string as a string; enums as their number, or as a name when
 // EnumNames<E> is specialised (numbers still work); Vec2/Vec3/Vec4 as [x, y(, z(, w))]; Quat as
 // Euler degrees [x, y, z]; std::vector<T> as an array; a struct with VisitFields as an object;
-// Ref<SceneNode> / Ref<SomeComponent> as a reference string (see reference_resolver.h) or null.
-// A key the JSON object has but VisitFields does not name is an error; a field the object lacks
-// keeps the value it had (the member initialiser, for a freshly made object). A struct or
-// component with OnAfterDeserialize() is told once it has been filled without fault.
+// Ref<SceneNode> / Ref<SomeComponent> as a reference string (see reference_resolver.h) or null;
+// std::optional<T> as a T (null is not an empty optional: a field is left empty by leaving its
+// key out). A key the JSON object has but VisitFields does not name is an error; a field the
+// object lacks keeps the value it had (the member initialiser, for a freshly made object). A struct
+// or component with OnAfterDeserialize() is told once it has been filled without fault.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -55,6 +57,9 @@ public:
     // MAX_PATH_SHOWN or a fault longer than MAX_FAULT_SHOWN shows only its start and its end.
     bool Fail(std::string_view path, std::string_view fault);
     bool Ok() const { return _error.empty(); }
+    // What messages call the keys of an object: "field" (the default, as in a component's
+    // "fields"), or the word a file format's own documentation uses ("unknown key \"x\"").
+    void SetKeyWord(std::string word) { _keyWord = std::move(word); }
     // The first fault, "<file>: <path>: <fault>", or empty.
     const std::string& Error() const { return _error; }
     const std::string& File() const { return _file; }
@@ -111,6 +116,7 @@ private:
     const nlohmann::json* _object = nullptr;
     std::string _path;
     std::string _error;
+    std::string _keyWord = "field";
 };
 
 // --- template members ---
@@ -194,7 +200,7 @@ bool FieldReader::CheckKnownKeys(T& target) {
         if (!finder.found) {
             std::string path = _path;
             AppendKey(path, it.key());
-            return Fail(path, "unknown field \"" + it.key() + "\"");
+            return Fail(path, "unknown " + _keyWord + " \"" + it.key() + "\"");
         }
     }
     return true;
@@ -303,6 +309,13 @@ void FieldReader::ReadValue(const nlohmann::json& value, T& out) {
             read.push_back(std::move(element));
         }
         out = std::move(read);
+    } else if constexpr (IsOptional<T>::value) {
+        // A present key fills the optional, starting from its value type's defaults.
+        typename IsOptional<T>::Value read{};
+        ReadValue(value, read);
+        if (Ok()) {
+            out = std::move(read);
+        }
     } else if constexpr (HasFields<T>) {
         const nlohmann::json* saved = _object;
         _object = &value;

@@ -5,11 +5,14 @@
 // and that one list serves loading from JSON, writing JSON (debugging, saves), and remapping
 // references when a hierarchy is copied. Field types: bool, integers, float, double, std::string,
 // enums, Vec2/Vec3/Vec4/Quat, Ref<SceneNode>, Ref<SomeComponent>, std::vector of any of these,
-// and plain structs that have a VisitFields of their own. A type with OnAfterDeserialize() is
-// told after it was filled from data; one with OnBeforeSerialize() before it is written.
+// plain structs that have a VisitFields of their own, and std::optional of any of these for a
+// field whose absence means something else than any value it could hold. A type with
+// OnAfterDeserialize() is told after it was filled from data; one with OnBeforeSerialize() before
+// it is written.
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -53,6 +56,13 @@ struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {
     using Element = T;
+};
+
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {
+    using Value = T;
 };
 
 // Optional names for an enum in authored data: specialise with a `NAMES` array whose index is

@@ -1,6 +1,7 @@
 // Writes authored fields to JSON in the form FieldReader reads (see field_reader.h), for
 // debugging dumps and round-trip checks. A struct or component with OnBeforeSerialize() is told
-// before its fields are written.
+// before its fields are written. An empty std::optional field is left out of its object (an
+// optional elsewhere, as an array element, cannot be written).
 //
 // References are written as strings: a template prototype's root as its file (when a template
 // library is given), a node inside `base` (when given) as a path relative to it ("." for `base`
@@ -73,7 +74,15 @@ void FieldWriter::WriteFields(T& target) {
 
 template <class T>
 void FieldWriter::operator()(std::string_view name, T& field) {
-    if (_object != nullptr) {
+    if (_object == nullptr) {
+        return;
+    }
+    if constexpr (IsOptional<T>::value) {
+        // An empty optional field is one whose key is left out.
+        if (field.has_value()) {
+            (*_object)[std::string(name)] = Write(*field);
+        }
+    } else {
         (*_object)[std::string(name)] = Write(field);
     }
 }

@@ -49,6 +49,10 @@ public:
                     Visit(element);
                 }
             }
+        } else if constexpr (IsOptional<T>::value) {
+            if (value.has_value()) {
+                Visit(*value);
+            }
         } else if constexpr (HasFields<T>) {
             // A record that keeps a table beside its authored lists (a serialized dictionary)
             // is mirrored into its lists first and rebuilt from them after, so the copy's table

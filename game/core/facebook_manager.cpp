@@ -23,7 +23,7 @@ void ActivateIfReady() {
 
 void FacebookManager::Awake() {
     GetScene()->MarkSurviveSceneLoads(Node());
-    _pauseSubscription = engine::Screen::OnApplicationPause.Subscribe(
+    engine::Screen::OnApplicationPause.Subscribe(
         *this, [this](bool paused) { OnApplicationPause(paused); });
     if (engine::SocialSdk* sdk = Sdk()) {
         // The SDK may answer after this object is gone; only a live one reacts.
@@ -33,10 +33,6 @@ void FacebookManager::Awake() {
             }
         });
     }
-}
-
-void FacebookManager::OnDestroy() {
-    engine::Screen::OnApplicationPause.Unsubscribe(_pauseSubscription);
 }
 
 void FacebookManager::InitCallback() {

@@ -4,7 +4,6 @@
 
 #include <string_view>
 
-#include "engine/core/event.h"
 #include "engine/scene/component.h"
 
 namespace game {
@@ -18,13 +17,10 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     void InitCallback();
     void OnApplicationPause(bool paused);
-
-    engine::SubscriptionId _pauseSubscription = 0;
 };
 
 }  // namespace game

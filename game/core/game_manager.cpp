@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string>
-#include <type_traits>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -45,32 +44,10 @@ constexpr float TRUCK_SHAKE_TIME = 0.3f;
 constexpr float FADE_OUT_DELAY = 2.0f;
 constexpr int DEFAULT_WORKSTATION_LEVEL = 1;
 
-// The authored follow and look-at offsets of a virtual camera, read through its fields: the
-// camera offers setters that take them but no getters, and retargeting must keep them.
-struct CameraOffsets {
-    engine::Vec3 followOffset{0.0f};
-    engine::FollowSpace followSpace = engine::FollowSpace::World;
-    engine::Vec3 lookAtOffset{0.0f};
-
-    template <class Field>
-    void operator()(std::string_view name, Field& field) {
-        if constexpr (std::is_same_v<Field, engine::Vec3>) {
-            if (name == "followOffset") {
-                followOffset = field;
-            } else if (name == "lookAtOffset") {
-                lookAtOffset = field;
-            }
-        } else if constexpr (std::is_same_v<Field, engine::FollowSpace>) {
-            followSpace = field;
-        }
-    }
-};
-
+// Follows and looks at `target`, keeping the camera's authored offsets.
 void Retarget(engine::VirtualCamera& camera, engine::SceneNode* target) {
-    CameraOffsets offsets;
-    camera.VisitFields(offsets);
-    camera.SetFollow(target, offsets.followOffset, offsets.followSpace);
-    camera.SetLookAt(target, offsets.lookAtOffset);
+    camera.SetFollow(target, camera.FollowOffset(), camera.FollowSpace());
+    camera.SetLookAt(target, camera.LookAtOffset());
 }
 
 // The stored record made usable: what could not be read is replaced by the defaults, and

@@ -4,8 +4,8 @@
 
 #include "engine/collision/collider.h"
 #include "engine/scene/scene_node.h"
+#include "game/core/game_manager.h"
 #include "game/delivery/delivery_truck.h"
-#include "game/delivery/managers.h"
 #include "game/util/behaviour_extensions.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 
 #include "engine/scene/scene_node.h"
 #include "engine/tween/tweens.h"
-#include "game/delivery/managers.h"
+#include "game/core/game_manager.h"
 #include "game/util/emoji_effect.h"
 #include "game/util/randomizer.h"
 
@@ -90,6 +90,7 @@ void Citizen::MoveTo(engine::Vec3 target, std::function<void()> onComplete) {
     if (_animator) {
         _animator->SetBool(IsWalkingParamId(), true);
     }
+    // The move is the caller's work, whose callback may outlive this citizen.
     const engine::Ref<Citizen> self(this);
     engine::Tweens::Move(Node(), target, MOVE_TIME)
         .OnComplete([self, onComplete = std::move(onComplete)] {

@@ -3,9 +3,9 @@
 #include "engine/collision/collider.h"
 #include "engine/core/list_shuffle.h"
 #include "engine/math/rotation.h"
+#include "game/core/game_manager.h"
 #include "game/delivery/citizen.h"
 #include "game/delivery/delivery_truck.h"
-#include "game/delivery/managers.h"
 #include "game/util/randomizer.h"
 
 namespace game {

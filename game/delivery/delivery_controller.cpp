@@ -1,10 +1,11 @@
 #include "game/delivery/delivery_controller.h"
 
+#include "game/core/game_manager.h"
 #include "game/delivery/delivery_route.h"
 #include "game/delivery/delivery_truck.h"
-#include "game/delivery/managers.h"
 #include "game/delivery/swipe_detector.h"
 #include "game/factory/car.h"
+#include "game/ui/tutorial_manager.h"
 
 namespace game {
 namespace {

@@ -6,8 +6,9 @@
 #include "game/delivery/chaikin_curve.h"
 #include "game/delivery/checkpoint.h"
 #include "game/delivery/delivery_truck.h"
-#include "game/delivery/managers.h"
 #include "game/delivery/traffic_car.h"
+#include "game/factory/factory_manager.h"
+#include "game/util/behaviour_extensions.h"
 #include "game/util/randomizer.h"
 
 namespace game {
@@ -114,7 +115,7 @@ void DeliveryRoute::OnTriggerEntered(const engine::TriggerContact& contact) {
 }
 
 void DeliveryRoute::Refresh() {
-    _route = Positions(_routeWaypoints);
+    _route = BehaviourExtensions::Positions(_routeWaypoints);
     // The smoothed line depends only on the positions, so it is made once per refresh instead of
     // on every steering computation.
     _smoothedRoute = _smoothPath ? ChaikinCurve::SmoothPath(_route, _smoothingLevel)
@@ -138,7 +139,8 @@ engine::Routine DeliveryRoute::SpawnCarsCrossingCrossroadRoutine() {
         TrafficCar* car = TakeTrafficCar();
         const bool fromLeft = Randomizer::GetRandomDecision();
         if (car != nullptr) {
-            car->Drive(Positions(fromLeft ? _crossroadPathLeft : _crossroadPathRight));
+            car->Drive(BehaviourExtensions::Positions(fromLeft ? _crossroadPathLeft
+                                                               : _crossroadPathRight));
         }
         co_await engine::WaitSeconds{Randomizer::GetRandomNumber(MIN_CROSSROAD_SPAWN_INTERVAL,
                                                                  MAX_CROSSROAD_SPAWN_INTERVAL)};
@@ -154,25 +156,13 @@ TrafficCar* DeliveryRoute::TakeTrafficCar() {
 }
 
 std::vector<engine::Vec3> DeliveryRoute::MainRoadTrafficPath(float laneOffset) const {
-    std::vector<engine::Vec3> path = Positions(_trafficCarsMainRoad);
+    std::vector<engine::Vec3> path = BehaviourExtensions::Positions(_trafficCarsMainRoad);
     // The first two points are shared by both lanes, so every car enters the road the same way.
     const engine::Vec3 shift = laneOffset * Node().Forward();
     for (size_t i = 2; i < path.size(); ++i) {
         path[i] += shift;
     }
     return path;
-}
-
-std::vector<engine::Vec3> DeliveryRoute::Positions(
-    const std::vector<engine::Ref<engine::SceneNode>>& nodes) {
-    std::vector<engine::Vec3> positions;
-    positions.reserve(nodes.size());
-    for (const engine::Ref<engine::SceneNode>& node : nodes) {
-        if (node) {
-            positions.push_back(node->Position());
-        }
-    }
-    return positions;
 }
 
 }  // namespace game

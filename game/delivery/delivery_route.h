@@ -67,8 +67,6 @@ private:
     // A pooled car of a random template; null when the level has no templates.
     TrafficCar* TakeTrafficCar();
     std::vector<engine::Vec3> MainRoadTrafficPath(float laneOffset) const;
-    static std::vector<engine::Vec3> Positions(
-        const std::vector<engine::Ref<engine::SceneNode>>& nodes);
 
     std::vector<engine::Ref<engine::SceneNode>> _routeWaypoints;
     bool _smoothPath = false;

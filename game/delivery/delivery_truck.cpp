@@ -1,22 +1,27 @@
 #include "game/delivery/delivery_truck.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "engine/collision/collider.h"
+#include "engine/core/work_owner.h"
 #include "engine/math/rotation.h"
 #include "engine/scene/scene.h"
 #include "engine/tween/tweens.h"
+#include "game/core/game_manager.h"
 #include "game/delivery/citizen.h"
 #include "game/delivery/delivery_route.h"
-#include "game/delivery/managers.h"
 #include "game/factory/car.h"
+#include "game/factory/factory_manager.h"
 #include "game/ui/delivery_truck_ui.h"
+#include "game/ui/tutorial_manager.h"
 #include "game/util/behaviour_extensions.h"
 #include "game/util/collections_extensions.h"
 #include "game/util/curved_path_animation.h"
 #include "game/util/dollarbills_effect.h"
+#include "game/util/price_rounding.h"
 #include "game/util/project_constants.h"
 
 namespace game {
@@ -38,32 +43,6 @@ constexpr float SOLD_CAR_SPEED = 8.0f;
 constexpr float DRIVE_AWAY_DELAY = 0.5f;
 // Upper-deck spots start at this index.
 constexpr int FIRST_UPPER_DECK_SPOT = 3;
-
-// A price times a factor: rounded half to even through a 32-bit integer, saturating at its ends.
-int64_t RoundPrice(float value) {
-    if (std::isnan(value)) {
-        return 0;
-    }
-    constexpr float LIMIT = 2147483648.0f;  // 2^31
-    if (value >= LIMIT) {
-        return std::numeric_limits<int32_t>::max();
-    }
-    if (value <= -LIMIT) {
-        return std::numeric_limits<int32_t>::min();
-    }
-    return static_cast<int32_t>(std::nearbyint(value));
-}
-
-std::vector<engine::Vec3> PositionsOf(const std::vector<engine::Ref<engine::SceneNode>>& nodes) {
-    std::vector<engine::Vec3> positions;
-    positions.reserve(nodes.size());
-    for (const engine::Ref<engine::SceneNode>& node : nodes) {
-        if (node) {
-            positions.push_back(node->Position());
-        }
-    }
-    return positions;
-}
 
 void DestroyNode(engine::Component& component) {
     if (engine::Scene* scene = component.GetScene()) {
@@ -89,8 +68,7 @@ int64_t DeliveryTruck::LoadIncome(int64_t carPrice, size_t carsCount) {
 }
 
 int64_t DeliveryTruck::CheckpointPrice(int64_t carPrice, int carsCount, float factor) {
-    const float loadValue = static_cast<float>(carPrice * carsCount);
-    return std::max<int64_t>(RoundPrice(loadValue * factor), 0);
+    return std::max<int64_t>(PriceRounding::Multiply(carPrice * carsCount, factor), 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -497,7 +475,6 @@ void DeliveryTruck::UpdateTransportedCarsVisuals() {
 
 void DeliveryTruck::StopTruck() {
     _stopTween->Kill();
-    const engine::Ref<DeliveryTruck> self(this);
     if (_usePhysics) {
         _isDriving = false;
         _throttle = 0.0f;
@@ -519,19 +496,11 @@ void DeliveryTruck::StopTruck() {
         return;
     }
     // The truck runs down over a few seconds, still following the route and the swipes.
-    _stopTween =
-        engine::Tweens::To(std::function<float()>([self] { return self ? self->_throttle : 0.0f; }),
-                           std::function<void(float)>([self](float throttle) {
-                               if (self) {
-                                   self->_throttle = throttle;
-                               }
-                           }),
-                           0.0f, SIMPLE_STOP_TIME)
-            .OnComplete([self] {
-                if (self) {
-                    self->_isDriving = false;
-                }
-            });
+    _stopTween = engine::Tweens::To(
+                     std::function<float()>([this] { return _throttle; }),
+                     std::function<void(float)>([this](float throttle) { _throttle = throttle; }),
+                     0.0f, SIMPLE_STOP_TIME)
+                     .OnComplete([this] { _isDriving = false; });
 }
 
 void DeliveryTruck::InitTruckUI() {
@@ -607,6 +576,8 @@ engine::SceneNode* DeliveryTruck::GetCustomerSpot() const {
 }
 
 void DeliveryTruck::FinishCarDelivery() {
+    // Called by the route's finish: the stop and the sale are this truck's.
+    const engine::WorkOwner::Scope owner(*this);
     StopTruck();
     if (IsDeliverySuccess()) {
         _sellingRoutine = StartRoutine(StartSellingCars());
@@ -617,6 +588,8 @@ void DeliveryTruck::FinishCarDelivery() {
 }
 
 void DeliveryTruck::RestartDelivery() {
+    // Called from the result panel's restart: the delayed drive is this truck's.
+    const engine::WorkOwner::Scope owner(*this);
     if (_usePhysics) {
         ResetCarSettings(true);
         ReleaseBreak();
@@ -630,15 +603,8 @@ void DeliveryTruck::RestartDelivery() {
     UpdateTruckVisuals();
     PlaceAtSpawnPoint();
     SimulateTraffic();
-    const engine::Ref<DeliveryTruck> self(this);
     _restartDriveCall = engine::Tweens::DelayedCall(
-        RESTART_DRIVE_DELAY,
-        [self] {
-            if (self) {
-                self->StartDrive();
-            }
-        },
-        true);
+        RESTART_DRIVE_DELAY, [this] { StartDrive(); }, true);
 }
 
 int64_t DeliveryTruck::GetTotalIncome() const {
@@ -717,15 +683,12 @@ void DeliveryTruck::ShowSellingCarsAnimation(int64_t totalIncome) {
     }
     engine::SceneNode& landing = *_carPathToCustomersQueque.front();
     engine::TweenSequence sequence = engine::Tweens::Sequence();
-    const engine::Ref<DeliveryTruck> self(this);
     // The last car loaded is the first sold.
     for (size_t i = _transportedCars.size(); i-- > 0;) {
         const engine::Ref<Car> car = _transportedCars[i];
         const bool isLast = i == 0;
-        const auto landed = [self, car, isLast, totalIncome] {
-            if (self) {
-                self->OnSoldCarLanded(car, isLast, totalIncome);
-            }
+        const auto landed = [this, car, isLast, totalIncome] {
+            OnSoldCarLanded(car, isLast, totalIncome);
         };
         if (car) {
             sequence.Append(CurvedPathAnimation::AnimateSimple(
@@ -751,20 +714,16 @@ void DeliveryTruck::OnSoldCarLanded(const engine::Ref<Car>& car, bool isLast, in
 }
 
 void DeliveryTruck::AnimateCarToQueque(Car& car, bool isLast, int64_t totalIncome) {
-    const engine::Ref<DeliveryTruck> self(this);
     const engine::Ref<Car> carRef(car);
     RideSoldCar(
         car, _carPathToCustomersQueque,
-        [self, carRef, isLast, totalIncome] {
-            if (!self) {
-                return;
-            }
+        [this, carRef, isLast, totalIncome] {
             if (carRef) {
-                self->AnimateQueue(*carRef);
-                self->DriveAway(*carRef);
+                AnimateQueue(*carRef);
+                DriveAway(*carRef);
             }
             if (isLast) {
-                self->ShowDeliverySucceedPanel(totalIncome);
+                ShowDeliverySucceedPanel(totalIncome);
             }
         },
         0.0f);
@@ -827,8 +786,8 @@ void DeliveryTruck::DriveAway(Car& car) {
 
 void DeliveryTruck::RideSoldCar(Car& car, const std::vector<engine::Ref<engine::SceneNode>>& path,
                                 std::function<void()> onArrived, float delay) {
-    BehaviourExtensions::DoPath(car.Node(), PositionsOf(path), SOLD_CAR_SPEED, {},
-                                std::move(onArrived), {}, delay, engine::PathType::CatmullRom);
+    car.Transport(BehaviourExtensions::Positions(path), {}, std::move(onArrived), SOLD_CAR_SPEED,
+                  {}, delay);
 }
 
 }  // namespace game

@@ -90,7 +90,7 @@ public:
     // What a load of `carsCount` cars at `carPrice` each sells for; never below 0.
     static int64_t LoadIncome(int64_t carPrice, size_t carsCount);
     // The money a repair of `factor` adds to a full load: carPrice x carsCount times the factor,
-    // rounded half to even through 32 bits (saturating), never below 0.
+    // rounded as every price is (PriceRounding), never below 0.
     static int64_t CheckpointPrice(int64_t carPrice, int carsCount, float factor);
 
     // --- driving ---
@@ -183,7 +183,8 @@ private:
     static void ShowDollarBills(engine::Vec3 position);
     void AnimateQueue(Car& car);
     void DriveAway(Car& car);
-    // A speed-based Catmull-Rom ride of a sold car through the nodes' positions, facing its way.
+    // A sold car's ride through the nodes' positions at SOLD_CAR_SPEED (Car::Transport: facing
+    // its way, its wheels spinning).
     static void RideSoldCar(Car& car, const std::vector<engine::Ref<engine::SceneNode>>& path,
                             std::function<void()> onArrived, float delay);
 

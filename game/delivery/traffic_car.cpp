@@ -1,6 +1,7 @@
 #include "game/delivery/traffic_car.h"
 
 #include "engine/collision/collider.h"
+#include "engine/core/work_owner.h"
 #include "engine/math/rotation.h"
 #include "engine/scene/scene_node.h"
 #include "game/delivery/delivery_truck.h"
@@ -9,25 +10,19 @@
 namespace game {
 
 void TrafficCar::Drive(const std::vector<engine::Vec3>& path) {
+    // Called by the route's traffic: the drive is this car's.
+    const engine::WorkOwner::Scope owner(*this);
     if (path.size() < 2) {
         // Nowhere to go: the car goes back instead of standing on the road.
         ReturnToPool();
         return;
     }
     Node().SetPositionAndRotation(path[0], engine::LookRotation(path[1] - path[0]));
-    const engine::Ref<TrafficCar> self(this);
     _driveTween = BehaviourExtensions::DoPath(
-        Node(), path, _speed,
-        [self] {
-            if (self) {
-                self->RotateWheels();
-            }
-        },
-        [self] {
-            if (self) {
-                self->StopRotateWheels();
-                self->ReturnToPool();
-            }
+        Node(), path, _speed, [this] { RotateWheels(); },
+        [this] {
+            StopRotateWheels();
+            ReturnToPool();
         },
         {}, 0.0f, engine::PathType::CatmullRom);
 }

@@ -7,7 +7,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_node.h"
 #include "engine/tween/tweens.h"
-#include "game/factory/manager_lookup.h"
+#include "game/core/game_manager.h"
 #include "game/util/behaviour_extensions.h"
 
 namespace game {
@@ -50,11 +50,6 @@ Car::Car(const Car& other)
       _currentAssemblyLineStage(other._currentAssemblyLineStage) {}
 
 void Car::Awake() {
-    // A copy's references are remapped to the copy in the authored lists, not in the table
-    // built from them: rebuild it so that a copy swaps its own meshes.
-    if (!_carVisualsDict.KeyData().empty()) {
-        _carVisualsDict.OnAfterDeserialize();
-    }
     CollectMountedWheelAnimations();
 }
 
@@ -158,6 +153,7 @@ void Car::StopRotateWheels() {
 engine::Tween Car::Transport(std::vector<engine::Vec3> assemblyLineStagePath,
                              std::function<void()> onStart, std::function<void()> onComplete,
                              float speed, std::function<void(int)> onWaypointChanged, float delay) {
+    // The ride is the caller's work, with the caller's callbacks; the car may be gone meanwhile.
     const engine::Ref<Car> self(this);
     auto started = [self, onStart = std::move(onStart)] {
         if (onStart) {

@@ -2,8 +2,8 @@
 
 #include "engine/scene/scene_node.h"
 #include "engine/tween/tweens.h"
+#include "game/core/game_manager.h"
 #include "game/factory/factory_manager.h"
-#include "game/factory/manager_lookup.h"
 #include "game/factory/workstation.h"
 
 namespace game {

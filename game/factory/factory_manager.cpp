@@ -3,21 +3,23 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/core/work_owner.h"
 #include "engine/math/rotation.h"
 #include "engine/scene/scene.h"
 #include "engine/tween/tween_animation.h"
 #include "engine/tween/tweens.h"
+#include "game/core/game_manager.h"
 #include "game/delivery/crowd_controller.h"
 #include "game/factory/car.h"
 #include "game/factory/cars_data.h"
-#include "game/factory/manager_lookup.h"
-#include "game/factory/price_rounding.h"
 #include "game/factory/workstation.h"
 #include "game/ui/tutorial_manager.h"
 #include "game/util/behaviour_extensions.h"
+#include "game/util/price_rounding.h"
 
 namespace game {
 
+template class Singleton<FactoryManager>;
 namespace {
 
 // Facing along the first stretch of a path; the identity when the path has no direction.
@@ -35,20 +37,11 @@ void FactoryManager::Awake() {
     if (Instance() != this) {
         return;
     }
-    // References in a copy are remapped in the authored lists only; the table follows them.
-    if (!_assemblyLineStagePaths.KeyData().empty()) {
-        _assemblyLineStagePaths.OnAfterDeserialize();
-    }
     Workstation::OnWorkstationSelected.Subscribe(
         *this, [this](Workstation& selected) { RefreshWorkstations(selected); });
     if (_rawMaterial) {
         _rawMaterial->SetActive(false);
     }
-}
-
-void FactoryManager::OnDestroy() {
-    // The subscription names this manager as its owner and is dropped with it.
-    Singleton<FactoryManager>::OnDestroy();
 }
 
 void FactoryManager::RefreshWorkstations(Workstation& selectedWorkstation) {
@@ -80,6 +73,8 @@ bool FactoryManager::IsCarWaitingAt(AssemblyLineStage stage) const {
 }
 
 void FactoryManager::StartNewProduction() {
+    // Called from the home screen's Play: the ride and the delayed set-up are this manager's.
+    const engine::WorkOwner::Scope owner(*this);
     GameManager* gameManager = GameManager::Instance();
     if (gameManager == nullptr) {
         return;
@@ -96,17 +91,16 @@ void FactoryManager::StartNewProduction() {
         _chassisRide = BehaviourExtensions::DoPath(*_rawMaterial, path, LINE_SPEED);
     }
     _initDeliveryCall->Kill();
-    const engine::Ref<FactoryManager> self(this);
     _initDeliveryCall = engine::Tweens::DelayedCall(
         INIT_DELIVERY_DELAY,
-        [self] {
+        [this] {
             GameManager* game = GameManager::Instance();
-            if (!self || game == nullptr) {
+            if (game == nullptr) {
                 return;
             }
             game->InitDelivery();
-            if (self->_hideInOrtographic) {
-                self->_hideInOrtographic->SetActive(true);
+            if (_hideInOrtographic) {
+                _hideInOrtographic->SetActive(true);
             }
         },
         true);
@@ -223,6 +217,8 @@ int64_t FactoryManager::GetCurrentCarPrice(float damage) const {
 }
 
 void FactoryManager::TransportCarToNextWorkstation() {
+    // Called by a station: the transports are this manager's.
+    const engine::WorkOwner::Scope owner(*this);
     if (Car* car = _currentCar.Get()) {
         TransportCurrentCar(StagePath(car->CurrentAssemblyLineStage()).Path());
     }
@@ -245,22 +241,14 @@ void FactoryManager::StartCarTransport(Car& car, const std::vector<engine::Vec3>
     if (path.empty()) {
         return;
     }
-    const engine::Ref<FactoryManager> self(this);
     const engine::Ref<Car> carRef(car);
     _carTransport = car.Transport(
-        path,
-        [self] {
-            if (self) {
-                self->_isTransporting = true;
-            }
-        },
-        [self, carRef] {
+        path, [this] { _isTransporting = true; },
+        [this, carRef] {
             if (carRef && carRef->CurrentAssemblyLineStage() == AssemblyLineStage::Wheels) {
                 carRef->OpenHood();
             }
-            if (self) {
-                self->_isTransporting = false;
-            }
+            _isTransporting = false;
         },
         LINE_SPEED, {}, TRANSPORT_DELAY);
 }
@@ -304,18 +292,17 @@ engine::Routine FactoryManager::TransportProducedCars(std::vector<engine::Vec3> 
 
 void FactoryManager::TransportProducedCar(Car& car, int index,
                                           const std::vector<engine::Vec3>& path, float speed) {
-    const engine::Ref<FactoryManager> self(this);
     const engine::Ref<Car> carRef(car);
     car.Transport(
         GetProducedCarPath(path, index),
-        [self, index] {
-            if (self && index == 0) {
-                self->_isTransporting = true;
+        [this, index] {
+            if (index == 0) {
+                _isTransporting = true;
             }
         },
-        [self, carRef, index] {
-            if (self && carRef) {
-                self->OnProducedCarArrived(*carRef, index);
+        [this, carRef, index] {
+            if (carRef) {
+                OnProducedCarArrived(*carRef, index);
             }
         },
         speed,
@@ -356,11 +343,9 @@ std::vector<engine::Vec3> FactoryManager::GetProducedCarPath(
     const std::vector<engine::Vec3>& assemblyLinePath, int car) {
     std::vector<engine::Vec3> path = assemblyLinePath;
     if (GameManager* gameManager = GameManager::Instance()) {
-        for (const engine::Ref<engine::SceneNode>& node : gameManager->GetProducedCarPath(car)) {
-            if (node) {
-                path.push_back(node->Position());
-            }
-        }
+        const std::vector<engine::Vec3> toTheTruck =
+            BehaviourExtensions::Positions(gameManager->GetProducedCarPath(car));
+        path.insert(path.end(), toTheTruck.begin(), toTheTruck.end());
     }
     return path;
 }

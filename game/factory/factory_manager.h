@@ -84,7 +84,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     void RefreshWorkstations(Workstation& selectedWorkstation);
@@ -119,5 +118,9 @@ private:
     engine::Unshared<engine::Tween> _carTransport;
     engine::Unshared<engine::Tween> _initDeliveryCall;
 };
+
+// Instantiated once, in the manager's source: the lookup may create a manager, which needs every
+// type its fields refer to, and callers should not have to include them all.
+extern template class Singleton<FactoryManager>;
 
 }  // namespace game

@@ -7,7 +7,7 @@
 #include "engine/animation/animator_controller.h"
 #include "engine/animation/animator_overrides.h"
 #include "engine/animation/animator_system.h"
-#include "game/factory/manager_lookup.h"
+#include "game/core/game_manager.h"
 
 namespace game {
 

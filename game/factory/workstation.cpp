@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/scene/scene_node.h"
+#include "game/core/game_manager.h"
 #include "game/factory/car_part_button.h"
 #include "game/factory/factory_manager.h"
-#include "game/factory/manager_lookup.h"
 #include "game/factory/robotic_arm.h"
 #include "game/factory/workstation_visuals.h"
 #include "game/ui/sign_posts_controller.h"
@@ -22,8 +22,8 @@ void Workstation::Awake() {
     }
     for (const engine::Ref<CarPartButton>& button : _carPartButtons) {
         if (button) {
-            _buttonSubscriptions->push_back(button->OnButtonClicked.Subscribe(
-                *this, [this](int partIndex) { InitRoboticArm(partIndex); }));
+            button->OnButtonClicked.Subscribe(*this,
+                                              [this](int partIndex) { InitRoboticArm(partIndex); });
         }
     }
     if (_roboticArm) {
@@ -37,17 +37,8 @@ void Workstation::Awake() {
     ApplyMaterial();
 }
 
-void Workstation::OnDestroy() {
-    for (size_t i = 0; i < _carPartButtons.size() && i < _buttonSubscriptions->size(); ++i) {
-        if (CarPartButton* button = _carPartButtons[i].Get()) {
-            button->OnButtonClicked.Unsubscribe((*_buttonSubscriptions)[i]);
-        }
-    }
-    _buttonSubscriptions->clear();
-}
-
 void Workstation::SubscribeToArm(RoboticArm& arm, bool isMainArm) {
-    // Owned by this station: the arm never calls back into a station that is gone.
+    // Owned by this station, as the buttons' are: neither calls back into a station that is gone.
     arm.OnPartAssemblyDone().Subscribe(*this, [this](int) { OnArmMountedPart(); });
     if (isMainArm) {
         arm.OnWorkFinished().Subscribe(*this, [this] { OnMainArmFinishedWork(); });

@@ -10,7 +10,6 @@
 
 #include "engine/collision/tap_listener.h"
 #include "engine/core/event.h"
-#include "engine/core/unshared.h"
 #include "engine/effects/particle_effect.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/component.h"
@@ -83,7 +82,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     void InitRoboticArm(int partIndex);
@@ -121,7 +119,6 @@ private:
     int _mountedParts = 0;
     bool _mainArmFinished = false;
     bool _carSentOn = false;
-    engine::Unshared<std::vector<engine::SubscriptionId>> _buttonSubscriptions;
 };
 
 }  // namespace game

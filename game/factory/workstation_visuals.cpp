@@ -1,19 +1,11 @@
 #include "game/factory/workstation_visuals.h"
 
 #include "engine/scene/scene_node.h"
-#include "game/factory/manager_lookup.h"
+#include "game/core/game_manager.h"
 #include "game/util/pooled_object.h"
 #include "game/util/smoke_explosion.h"
 
 namespace game {
-
-void WorkstationVisuals::Awake() {
-    // A copied station has its decorations remapped in the authored lists only; rebuild the
-    // table from them so that it shows its own decorations.
-    if (!_visuals.KeyData().empty()) {
-        _visuals.OnAfterDeserialize();
-    }
-}
 
 void WorkstationVisuals::Init(int level) {
     for (const auto& [decorationLevel, view] : _visuals) {

@@ -26,9 +26,6 @@ public:
     // depth-first position (the component's own node is 0) plus one.
     void Setup();
 
-protected:
-    void Awake() override;
-
 private:
     SerializedDictionary<int32_t, LevelUpgradeView> _visuals;
 };

@@ -26,17 +26,10 @@ void CurrencyPanelUI::Start() {
         _currency = manager->GetCurrencyType(_currencyType);
     }
     if (_currency != nullptr) {
-        _subscription = _currency->OnCurrencyAmountChanged.Subscribe(
+        _currency->OnCurrencyAmountChanged.Subscribe(
             *this, [this](int64_t amount) { OnAmountChanged(amount); });
     }
     RefreshLabel();
-}
-
-void CurrencyPanelUI::OnDestroy() {
-    // The account lives as long as the game manager, which may have gone first.
-    if (_currency != nullptr && _currencyOwner.IsAlive()) {
-        _currency->OnCurrencyAmountChanged.Unsubscribe(_subscription);
-    }
 }
 
 void CurrencyPanelUI::RefreshLabel() {
@@ -70,11 +63,7 @@ void CurrencyPanelUI::PulseIcon() {
         pulse.Append(
             engine::Tweens::Scale(icon->Node(), step.scale, step.share * _pulsingAnimationTime));
     }
-    pulse.AppendCallback([self = engine::Ref<CurrencyPanelUI>(this)] {
-        if (CurrencyPanelUI* panel = self.Get()) {
-            panel->_isPulsing = false;
-        }
-    });
+    pulse.AppendCallback([this] { _isPulsing = false; });
     _pulse = pulse;
 }
 

@@ -33,7 +33,6 @@ public:
 
 protected:
     void Start() override;
-    void OnDestroy() override;
 
 private:
     void RefreshLabel();
@@ -48,7 +47,6 @@ private:
     engine::Ref<GameManager> _currencyOwner;
     bool _isPulsing = false;
     float _pulsingAnimationTime = 0.2f;
-    engine::SubscriptionId _subscription = 0;
     engine::Unshared<engine::Tween> _pulse;
 };
 

@@ -29,29 +29,24 @@ void DeliveryTruckUI::Init(int64_t currentCarsPrice) {
 }
 
 void DeliveryTruckUI::Refresh(int64_t currentPrice) {
+    const engine::WorkOwner::Scope owner(*this);
     if (currentPrice == _currentPrice) {
         return;
     }
     _currentPrice = currentPrice;
     if (engine::TextLabel* label = _carsPriceText.Get()) {
-        const engine::WorkOwner::Scope owner(*this);
         MoneyText::Scramble(*label, currentPrice, REFRESH_TIME);
     }
     RebuildLayout();
 }
 
 void DeliveryTruckUI::Hide() {
+    const engine::WorkOwner::Scope owner(*this);
     if (Node().ActiveInHierarchy()) {
         PlayState(CLOSE_STATE);
     }
-    const engine::WorkOwner::Scope owner(*this);
     _hideCall->Kill();
-    _hideCall =
-        engine::Tweens::DelayedCall(HIDE_DELAY, [self = engine::Ref<DeliveryTruckUI>(this)] {
-            if (DeliveryTruckUI* label = self.Get()) {
-                label->Node().SetActive(false);
-            }
-        });
+    _hideCall = engine::Tweens::DelayedCall(HIDE_DELAY, [this] { Node().SetActive(false); });
 }
 
 void DeliveryTruckUI::PlayState(int stateHash) {

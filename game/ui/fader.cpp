@@ -43,11 +43,7 @@ void Fader::FadeOut(float delay) {
     const engine::WorkOwner::Scope owner(*this);
     _fadeOut->Kill();
     // Not the fade to black: on Continue both run, the clearing waits for its delay.
-    _fadeOut = FadeAlpha(CLEAR).SetDelay(delay).OnComplete([self = engine::Ref<Fader>(this)] {
-        if (Fader* fader = self.Get()) {
-            fader->Node().SetActive(false);
-        }
-    });
+    _fadeOut = FadeAlpha(CLEAR).SetDelay(delay).OnComplete([this] { Node().SetActive(false); });
 }
 
 engine::Tween Fader::FadeAlpha(float alpha) {

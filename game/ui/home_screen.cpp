@@ -7,9 +7,6 @@
 #include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/game_manager.h"
-// The factory's lookup may create a factory manager, which needs the types its fields name.
-#include "game/delivery/crowd_controller.h"
-#include "game/factory/cars_data.h"
 #include "game/factory/factory_manager.h"
 #include "game/factory/workstation.h"
 #include "game/ui/tutorial_manager.h"
@@ -33,7 +30,7 @@ void AdvanceTutorial() {
 }  // namespace
 
 void HomeScreen::Awake() {
-    _selectionSubscription = Workstation::OnWorkstationSelected.Subscribe(
+    Workstation::OnWorkstationSelected.Subscribe(
         *this, [this](Workstation& workstation) { OnWorkstationSelected(workstation); });
     if (engine::Button* play = _playButton.Get()) {
         play->OnClick.Subscribe(*this, [this] { Play(); });
@@ -44,20 +41,10 @@ void HomeScreen::Awake() {
     // The game manager wakes first and has made the money account by now.
     GameManager* manager = GameManager::Instance();
     if (manager != nullptr && manager->Money() != nullptr) {
-        _moneyOwner = manager;
-        _moneySubscription = manager->Money()->OnCurrencyAmountChanged.Subscribe(
+        manager->Money()->OnCurrencyAmountChanged.Subscribe(
             *this, [this](int64_t amount) { RefreshUpgradeWorkstationButton(amount); });
     }
     Show();
-}
-
-void HomeScreen::OnDestroy() {
-    // The game manager may be gone already when the game shuts down.
-    GameManager* manager = _moneyOwner.Get();
-    if (manager != nullptr && manager->Money() != nullptr) {
-        manager->Money()->OnCurrencyAmountChanged.Unsubscribe(_moneySubscription);
-    }
-    Workstation::OnWorkstationSelected.Unsubscribe(_selectionSubscription);
 }
 
 void HomeScreen::Show() {

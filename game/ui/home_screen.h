@@ -5,14 +5,12 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/core/event.h"
 #include "engine/scene/component.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text_label.h"
 
 namespace game {
 
-class GameManager;
 class Workstation;
 
 class HomeScreen : public engine::Component {
@@ -34,7 +32,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     void RefreshUIState(bool buttonState);
@@ -51,10 +48,6 @@ private:
     engine::Ref<engine::TextLabel> _upgradeSelectedWorkstationButtonText;
     engine::Ref<engine::TextLabel> _upgradeSelectedWorkstationPriceText;
     engine::Ref<Workstation> _currentSelectedWorkstation;
-    // The manager whose money account the screen listens to.
-    engine::Ref<GameManager> _moneyOwner;
-    engine::SubscriptionId _moneySubscription = 0;
-    engine::SubscriptionId _selectionSubscription = 0;
 };
 
 }  // namespace game

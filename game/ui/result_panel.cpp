@@ -65,13 +65,10 @@ void ResultPanel::ShowSuccess(int64_t totalIncome, std::function<void()> onCompl
     SetButtonActive(_restartButton, false);
     PlayResultsAnimation();
     _continueDelay->Kill();
-    _continueDelay =
-        engine::Tweens::DelayedCall(CONTINUE_DELAY, [self = engine::Ref<ResultPanel>(this)] {
-            if (ResultPanel* panel = self.Get()) {
-                SetButtonActive(panel->_continueButton, true);
-                panel->ScrambleText();
-            }
-        });
+    _continueDelay = engine::Tweens::DelayedCall(CONTINUE_DELAY, [this] {
+        SetButtonActive(_continueButton, true);
+        ScrambleText();
+    });
 }
 
 void ResultPanel::ScrambleText() {

@@ -18,6 +18,18 @@ void BehaviourExtensions::SetParentActive(engine::Component& obj, bool state) {
     }
 }
 
+std::vector<engine::Vec3> BehaviourExtensions::Positions(
+    const std::vector<engine::Ref<engine::SceneNode>>& nodes) {
+    std::vector<engine::Vec3> positions;
+    positions.reserve(nodes.size());
+    for (const engine::Ref<engine::SceneNode>& node : nodes) {
+        if (node) {
+            positions.push_back(node->Position());
+        }
+    }
+    return positions;
+}
+
 engine::Tween BehaviourExtensions::DoPath(engine::SceneNode& node, std::vector<engine::Vec3> path,
                                           float duration, std::function<void()> onStart,
                                           std::function<void()> onComplete,

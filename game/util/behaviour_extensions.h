@@ -1,10 +1,12 @@
-// Helpers on components: showing or hiding a component's object or its parent, and the
-// speed-based waypoint walk that every path movement of the game goes through.
+// Helpers on components: showing or hiding a component's object or its parent, the positions of
+// a path's waypoint nodes, and the speed-based waypoint walk that every path movement of the game
+// goes through.
 #pragma once
 
 #include <functional>
 #include <vector>
 
+#include "engine/core/object.h"
 #include "engine/math/types.h"
 #include "engine/tween/tween.h"
 #include "engine/tween/tween_options.h"
@@ -29,6 +31,11 @@ public:
     // Sets the active flag of the parent of obj's object (and so shows or hides obj with it).
     // An object without a parent is left as it is.
     static void SetParentActive(engine::Component& obj, bool state);
+
+    // The world positions of the path nodes that are still there, in order: a node that is gone
+    // leaves no point rather than a point at the origin.
+    static std::vector<engine::Vec3> Positions(
+        const std::vector<engine::Ref<engine::SceneNode>>& nodes);
 
     // Walks `node` from where it stands when the walk begins through `path`, at `duration` world
     // units per second (the name is historical: it is a speed), facing along the path, with

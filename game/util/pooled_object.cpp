@@ -34,22 +34,12 @@ void PooledObject::ResetObject() {
 
 void PooledObject::Start() {
     if (engine::Engine* running = engine::Engine::Current()) {
-        _sceneLoadedSubscription = running->OnSceneLoaded.Subscribe(
-            *this, [this](int buildIndex) { OnSceneLoaded(buildIndex); });
+        running->OnSceneLoaded.Subscribe(*this,
+                                         [this](int buildIndex) { OnSceneLoaded(buildIndex); });
     }
     // Through the virtual call, so that a derived class's own return runs.
-    _levelCompletedSubscription =
-        GameManager::OnLevelCompleted.Subscribe(*this, [this] { ReturnToPool(); });
-    _levelRestartedSubscription =
-        GameManager::OnLevelRestarted.Subscribe(*this, [this] { ReturnToPool(); });
-}
-
-void PooledObject::OnDestroy() {
-    if (engine::Engine* running = engine::Engine::Current()) {
-        running->OnSceneLoaded.Unsubscribe(_sceneLoadedSubscription);
-    }
-    GameManager::OnLevelCompleted.Unsubscribe(_levelCompletedSubscription);
-    GameManager::OnLevelRestarted.Unsubscribe(_levelRestartedSubscription);
+    GameManager::OnLevelCompleted.Subscribe(*this, [this] { ReturnToPool(); });
+    GameManager::OnLevelRestarted.Subscribe(*this, [this] { ReturnToPool(); });
 }
 
 void PooledObject::OnSceneLoaded(int buildIndex) {

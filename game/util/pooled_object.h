@@ -6,7 +6,6 @@
 
 #include <string_view>
 
-#include "engine/core/event.h"
 #include "engine/scene/component.h"
 
 namespace game {
@@ -35,7 +34,6 @@ public:
 
 protected:
     void Start() override;
-    void OnDestroy() override;
 
 private:
     PooledObject& GetPooledInstanceBase();
@@ -43,9 +41,6 @@ private:
 
     engine::Ref<ObjectPool> _pool;
     engine::Ref<ObjectPool> poolInstanceForTemplate;
-    engine::SubscriptionId _sceneLoadedSubscription = 0;
-    engine::SubscriptionId _levelCompletedSubscription = 0;
-    engine::SubscriptionId _levelRestartedSubscription = 0;
 };
 
 template <class T>

@@ -56,6 +56,25 @@ TEST(CommandLineTest, UnderstandsAScreenshotRun) {
     EXPECT_EQ(windowless.options.height, 1);
 }
 
+TEST(CommandLineTest, UnderstandsTouchFilesTheTraceTheSaveAndTheAutoplayer) {
+    const app::ParseResult played = CommandLine::Parse(
+        {"--headless", "--input", "in.json", "--record=out.json", "--trace", "--save", "p.json"});
+    ASSERT_TRUE(played.Ok()) << played.error;
+    EXPECT_EQ(played.options.inputPath, "in.json");
+    EXPECT_EQ(played.options.recordPath, "out.json");
+    EXPECT_TRUE(played.options.trace);
+    EXPECT_EQ(played.options.savePath, "p.json");
+    EXPECT_FALSE(played.options.autoplay);
+    const app::ParseResult autoplay =
+        CommandLine::Parse({"--headless", "--autoplay", "--levels", "3", "--seed", "5"});
+    ASSERT_TRUE(autoplay.Ok()) << autoplay.error;
+    EXPECT_TRUE(autoplay.options.autoplay);
+    EXPECT_EQ(autoplay.options.levels, 3);
+    EXPECT_EQ(CommandLine::Parse({"--autoplay"}).options.levels, 1);
+    // The autoplayer may be watched in the window, and recorded.
+    EXPECT_TRUE(CommandLine::Parse({"--autoplay", "--record", "r.json"}).Ok());
+}
+
 TEST(CommandLineTest, RejectsWhatItCannotUnderstandWithAClearMessage) {
     struct Case {
         std::vector<std::string> arguments;
@@ -92,6 +111,18 @@ TEST(CommandLineTest, RejectsWhatItCannotUnderstandWithAClearMessage) {
         {{"--strict=1", "--headless"}, "takes no value"},
         {{"--template"}, "--template needs the path"},
         {{"--template", "t.json", "--scene", "s.json"}, "--scene or --template"},
+        {{"--input"}, "--input needs the path of a touch file"},
+        {{"--record="}, "--record needs the path of the touch file to write"},
+        {{"--save", ""}, "--save needs the path of the preferences file"},
+        {{"--trace=1"}, "takes no value"},
+        {{"--autoplay=yes"}, "takes no value"},
+        {{"--levels", "2"}, "--levels goes with --autoplay"},
+        {{"--autoplay", "--levels", "0"}, "--levels needs a whole number of levels, 1 to 1000"},
+        {{"--autoplay", "--levels", "many"}, "got 'many'"},
+        {{"--autoplay", "--levels", "1001"}, "1 to 1000"},
+        {{"--autoplay", "--input", "a.json"}, "give --input or --autoplay, not both"},
+        {{"--headless", "--autoplay", "--frames", "5"}, "--autoplay stops by itself"},
+        {{"--autoplay", "--screenshot", "a.png"}, "--autoplay stops by itself"},
     };
     for (const Case& c : cases) {
         const app::ParseResult parsed = CommandLine::Parse(c.arguments);

@@ -70,12 +70,21 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({"name": "A", "components": [
                         {"type": "Animator", "fields": {"controller": "animations/none.json"}}]})",
                     "/objects/0/components/0/fields/controller", "animations/none.json"},
+        UnknownName{"PartButtonColour",
+                    R"({"name": "A", "components": [
+                        {"type": "CarPartButton", "fields": {"_selectedColor": "Gren"}}]})",
+                    "/objects/0/components/0/fields/_selectedColor", "unknown material \"Gren\""},
+        UnknownName{"SelectedStationFloor",
+                    R"({"name": "A", "components": [
+                        {"type": "Workstation", "fields": {"_selectedMaterial": "Glod"}}]})",
+                    "/objects/0/components/0/fields/_selectedMaterial",
+                    "unknown material \"Glod\""},
         UnknownName{"Template", R"({"template": "templates/wheels.json"})", "/objects/0/template",
                     "templates/wheels.json"},
         UnknownName{"MaterialInAnOverride",
-                    R"({"template": "templates/wheel.json",
-                        "overrides": {"": {"mesh": {"material": "Tyre"}}}})",
-                    "/objects/0/overrides//mesh/material", "unknown material \"Tyre\""}),
+                    R"({"template": "templates/wheels/basic.json",
+                        "overrides": {"Tire": {"mesh": {"material": "Tyre"}}}})",
+                    "/objects/0/overrides/Tire/mesh/material", "unknown material \"Tyre\""}),
     [](const ::testing::TestParamInfo<UnknownName>& info) { return info.param.label; });
 
 TEST_F(GameAppStrictTest, AWarningDuringAStrictRunFailsItAfterPrintingIt) {
@@ -91,7 +100,7 @@ TEST_F(GameAppStrictTest, AWarningDuringAStrictRunFailsItAfterPrintingIt) {
 }
 
 TEST_F(GameAppStrictTest, TheGameSceneAndItsTemplatesRunStrictlyClean) {
-    EXPECT_EQ(RunScene(R"({"template": "templates/car.json"})"), app::GameApp::EXIT_OK)
+    EXPECT_EQ(RunScene(R"({"template": "templates/cars/saucy.json"})"), app::GameApp::EXIT_OK)
         << err.str();
     app::RunOptions options;
     options.headless = true;
@@ -99,7 +108,9 @@ TEST_F(GameAppStrictTest, TheGameSceneAndItsTemplatesRunStrictlyClean) {
     options.frames = 3;
     EXPECT_EQ(app::GameApp(CARFACTORY_ASSETS_DIR, out, err).Run(options), app::GameApp::EXIT_OK)
         << err.str();
-    EXPECT_EQ(err.str(), "");
+    // The social network's start-up hook reports itself; nothing may warn or fail.
+    EXPECT_EQ(err.str().find("[warning]"), std::string::npos) << err.str();
+    EXPECT_EQ(err.str().find("[error]"), std::string::npos) << err.str();
 }
 
 }  // namespace

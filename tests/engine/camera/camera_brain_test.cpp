@@ -146,6 +146,31 @@ TEST_F(CameraBrainTest, FollowAndLookAtTrackAMovingTarget) {
     ExpectNear(mainNode->Position(), last, 1e-5f, "a destroyed target is no longer followed");
 }
 
+TEST_F(CameraBrainTest, OffsetsReadBackAsGivenSoANewTargetCanKeepThem) {
+    VirtualCamera& shot = Shot("Shot", 10, {0, 0, 0});
+    ExpectNear(shot.FollowOffset(), {0, 0, 0});
+    EXPECT_EQ(shot.FollowSpace(), engine::FollowSpace::World);
+    ExpectNear(shot.LookAtOffset(), {0, 0, 0});
+
+    SceneNode& first = scene.CreateNode("First");
+    shot.SetFollow(&first, {1, 2, 3}, engine::FollowSpace::Target);
+    shot.SetLookAt(&first, {0, 1, 0});
+    ExpectNear(shot.FollowOffset(), {1, 2, 3});
+    EXPECT_EQ(shot.FollowSpace(), engine::FollowSpace::Target);
+    ExpectNear(shot.LookAtOffset(), {0, 1, 0});
+
+    SceneNode& second = scene.CreateNode("Second");
+    second.SetPosition({10, 0, 10});
+    second.SetRotation(engine::QuatFromEuler({0, 90, 0}));
+    shot.SetFollow(&second, shot.FollowOffset(), shot.FollowSpace());
+    shot.SetLookAt(&second, shot.LookAtOffset());
+    Step();
+    ExpectNear(mainNode->Position(), second.Position() + second.Rotation() * Vec3(1, 2, 3), 1e-4f,
+               "the second target, with the offset in its axes");
+    ExpectNear(mainNode->Forward(),
+               glm::normalize(second.Position() + Vec3(0, 1, 0) - mainNode->Position()), 1e-4f);
+}
+
 TEST_F(CameraBrainTest, NoiseShakesSmoothlyInProportionToTheGainAndGainZeroIsStill) {
     // Two identical shots (the same noise), the second one not live.
     VirtualCamera& shot = Shot("Shaky", 10, {0, 1, 0});

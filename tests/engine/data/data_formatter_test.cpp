@@ -235,7 +235,10 @@ std::string ReadFile(const std::filesystem::path& file) {
     return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
 }
 
-TEST(DataFormatterGameTest, TheGameSceneIsCanonicalAndBuildsWhatItsLonghandBuilt) {
+// The first game scene, written before templates and short forms with every node spelt out:
+// its canonical form must build exactly the same tree. (The game scene itself is checked for
+// canonical form by scripts/format-data.sh --check in the test script.)
+TEST(DataFormatterGameTest, TheCanonicalFormOfALonghandSceneBuildsTheSameTree) {
     const std::filesystem::path assets = CARFACTORY_ASSETS_DIR;
     const std::filesystem::path here = std::filesystem::path(__FILE__).parent_path();
     data_test::AssetsFolder folder;
@@ -243,18 +246,15 @@ TEST(DataFormatterGameTest, TheGameSceneIsCanonicalAndBuildsWhatItsLonghandBuilt
     engine::RegisterEngineComponents(engine.Registry());
     engine::DataFormatter formatter(engine.Registry());
 
-    const std::string game = ReadFile(assets / "scenes" / "game.json");
-    EXPECT_EQ(Canonical(formatter, game), game);
-    // The scene as it was written before templates and short forms, every node spelt out.
     const std::filesystem::path longhand = here / "fixtures" / "game_longhand.json";
-    const std::filesystem::path rewritten =
-        folder.Write("game_rewritten.json", Canonical(formatter, ReadFile(longhand)));
+    const std::string canonical = Canonical(formatter, ReadFile(longhand));
+    EXPECT_EQ(Canonical(formatter, canonical), canonical) << "formatting is not idempotent";
+    EXPECT_LT(canonical.size() * 3, ReadFile(longhand).size() * 2) << "at least a third shorter";
+    const std::filesystem::path rewritten = folder.Write("game_rewritten.json", canonical);
 
     const nlohmann::json expected = LoadAndDescribe(engine, longhand);
     ASSERT_GT(expected.size(), 3u);
     EXPECT_EQ(LoadAndDescribe(engine, rewritten), expected) << "formatting lost something";
-    EXPECT_EQ(LoadAndDescribe(engine, assets / "scenes" / "game.json"), expected)
-        << "the game scene no longer builds what it did";
 }
 
 }  // namespace

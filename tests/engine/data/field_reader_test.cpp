@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -121,6 +123,73 @@ TEST(FieldReaderTest, NumbersThatAreNotFiniteAreRefused) {
             EXPECT_THAT(reader.Error(), HasSubstr(std::string("sample.json: /") + key +
                                                   ": expected a finite number"));
         }
+    }
+}
+
+// Keys whose absence means something of its own: each stays empty unless its key is there.
+struct Maybe {
+    std::optional<float> length;
+    std::optional<std::vector<int8_t>> steps;
+    std::optional<data_test::Paint> paint;
+    std::optional<data_test::Waypoint> stop;
+
+    template <class V>
+    void VisitFields(V& v) {
+        v("length", length);
+        v("steps", steps);
+        v("paint", paint);
+        v("stop", stop);
+    }
+};
+
+TEST(FieldReaderTest, OptionalFieldsHoldWhatTheirKeyGivesAndNothingWithoutIt) {
+    const struct {
+        const char* input;
+        const char* fault;  // null: read, and written back as the input
+    } rows[] = {
+        {R"({})", nullptr},
+        {R"({"length": 0, "steps": [], "paint": "Blue"})", nullptr},
+        {R"({"steps": [1, -2], "stop": {"point": [1, 2, 3], "wait": 2, "marker": null}})", nullptr},
+        {R"({"length": null})", "/length: expected a number, found null"},
+        {R"({"length": 1e39})", "/length: value 1e+39 does not fit in float"},
+        {R"({"steps": [1, 300]})", "/steps/1: value 300 does not fit in int8"},
+        {R"({"paint": "Pink"})", "/paint: unknown value \"Pink\""},
+        {R"({"stop": {"wiat": 1}})", "/stop/wiat: unknown field \"wiat\""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.input);
+        const json input = json::parse(row.input);
+        Maybe maybe;
+        engine::FieldReader reader("maybe.json", nullptr);
+        const bool ok = reader.Read(input, "", maybe);
+        if (row.fault == nullptr) {
+            EXPECT_TRUE(ok) << reader.Error();
+            EXPECT_EQ(maybe.length.has_value(), input.contains("length"));
+            EXPECT_EQ(maybe.stop.has_value(), input.contains("stop"));
+            EXPECT_EQ(engine::FieldWriter().Write(maybe), input);
+        } else {
+            EXPECT_FALSE(ok);
+            EXPECT_THAT(reader.Error(), HasSubstr(std::string("maybe.json: ") + row.fault));
+        }
+    }
+    // A read that fails leaves the optional as it was.
+    Maybe kept;
+    kept.length = 4.0f;
+    engine::FieldReader reader("maybe.json", nullptr);
+    EXPECT_FALSE(reader.Read(json::parse(R"({"length": "long"})"), "", kept));
+    EXPECT_EQ(kept.length, 4.0f);
+}
+
+TEST(FieldReaderTest, UnknownKeysAreNamedWithTheFilesOwnWord) {
+    for (const char* word : {"field", "key"}) {
+        engine::FieldReader reader("maybe.json", nullptr);
+        if (std::string_view(word) != "field") {
+            reader.SetKeyWord(word);
+        }
+        Maybe maybe;
+        EXPECT_FALSE(reader.Read(json::parse(R"({"stop": {"mraker": null}})"), "", maybe));
+        EXPECT_EQ(reader.Error(),
+                  std::string("maybe.json: /stop/mraker: unknown ") + word + " \"mraker\"");
     }
 }
 

@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "tests/fixtures/scene_fixture.h"
 
 namespace {
 
 // A component with authored fields: a number, a reference inside its own hierarchy and one to
-// an object outside it.
+// an object outside it, and references in a list and in an optional.
 class Linked : public engine::Component {
 public:
     static constexpr std::string_view TYPE_NAME = "Linked";
@@ -18,12 +19,14 @@ public:
         v("inside", inside);
         v("outside", outside);
         v("list", list);
+        v("maybe", maybe);
     }
 
     int count = 0;
     engine::Ref<engine::SceneNode> inside;
     engine::Ref<engine::SceneNode> outside;
     std::vector<engine::Ref<Linked>> list;
+    std::optional<engine::Ref<engine::SceneNode>> maybe;
     // Counts wakes across all instances (a per-instance counter would be copied with the state).
     static inline int wakes = 0;
 
@@ -44,6 +47,7 @@ protected:
         rootLinked.inside = child;
         rootLinked.outside = elsewhere;
         rootLinked.list = {engine::Ref<Linked>(childLinked), engine::Ref<Linked>(rootLinked)};
+        rootLinked.maybe = engine::Ref<engine::SceneNode>(child);
         return root;
     }
 
@@ -63,6 +67,8 @@ TEST_F(InstantiateTest, DuplicateCopiesStateAndRemapsInnerReferences) {
     EXPECT_EQ(linked.outside.Get(), &elsewhere) << "outside references are kept";
     EXPECT_EQ(linked.list[0].Get(), copy.Find("child")->GetComponent<Linked>());
     EXPECT_EQ(linked.list[1].Get(), &linked);
+    ASSERT_TRUE(linked.maybe.has_value());
+    EXPECT_EQ(linked.maybe->Get(), copy.Find("child"));
     EXPECT_EQ(Linked::wakes - wakesBefore, 2) << "both copied components wake as new objects";
     EXPECT_EQ(copy.Position(), engine::Vec3(5, 0, 0));
     EXPECT_NE(linked.Id(), original.GetComponent<Linked>()->Id());

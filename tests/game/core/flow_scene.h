@@ -49,7 +49,7 @@
 #include "game/util/emoji_effect.h"
 #include "game/util/smoke_explosion.h"
 #include "tests/fixtures/temp_folder.h"
-#include "tests/game/core/authored_fields.h"
+#include "tests/game/authored_fields.h"
 
 namespace fixtures {
 

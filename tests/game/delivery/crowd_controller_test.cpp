@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "engine/effects/particle_effect.h"
+#include "game/delivery/citizen.h"
+#include "game/util/emoji_effect.h"
 #include "game/util/object_pool.h"
 #include "tests/game/delivery/delivery_fixture.h"
 

@@ -12,14 +12,16 @@
 #include "engine/math/rotation.h"
 #include "engine/physics/ground_plane.h"
 #include "engine/runtime/engine.h"
+#include "game/core/game_manager.h"
 #include "game/delivery/checkpoint.h"
 #include "game/delivery/delivery_route.h"
 #include "game/delivery/delivery_truck.h"
-#include "game/delivery/managers.h"
 #include "game/delivery/traffic_car.h"
+#include "game/factory/factory_manager.h"
 #include "game/ui/delivery_truck_ui.h"
+#include "game/ui/tutorial_manager.h"
 #include "game/util/project_constants.h"
-#include "tests/game/delivery/authored_fields.h"
+#include "tests/game/authored_fields.h"
 
 namespace fixtures {
 

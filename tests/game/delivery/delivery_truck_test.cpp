@@ -9,6 +9,8 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
 #include "engine/render/mesh_holder.h"
+#include "engine/tween/tween_animation.h"
+#include "engine/tween/tweens.h"
 #include "tests/fixtures/expect_vec.h"
 #include "tests/game/delivery/delivery_fixture.h"
 
@@ -316,6 +318,28 @@ protected:
     game::Car& MakeCar(const std::string& name, Vec3 position) {
         return Node(name, position).AddComponent<game::Car>();
     }
+    // A car with one wheel at its front-left place, whose spin the car collects when it wakes.
+    game::Car& MakeCarWithWheel(const std::string& name, Vec3 position) {
+        engine::SceneNode& node = Node(name, position);
+        node.SetActive(false);
+        engine::SceneNode& place = Node(name + " FL", position, &node);
+        auto& spin = Node(name + " Wheel", position, &place).AddComponent<engine::TweenAnimation>();
+        spin.SetKind(engine::TweenAnimationKind::LocalRotateAdd);
+        spin.SetEndValue({360, 0, 0});
+        spin.SetDuration(0.5f);
+        spin.SetLoops(-1, engine::LoopType::Incremental);
+        game::Car& car = node.AddComponent<game::Car>();
+        SetField(car, "_frontLeftWheelPosition", engine::Ref<engine::SceneNode>(place));
+        node.SetActive(true);
+        return car;
+    }
+    static bool Spinning(const game::Car& car) {
+        bool any = false;
+        for (const engine::Ref<engine::TweenAnimation>& spin : car.WheelsAnimations()) {
+            any = any || (spin && spin->GetTween().IsPlaying());
+        }
+        return any;
+    }
 
     DeliveryTruck& truck;
     fixtures::NodeRefs carSpots;
@@ -437,6 +461,85 @@ TEST_F(TruckLoadTest, TheSaleLiftsTheCarsOffOneByOne) {
     EXPECT_NEAR(landed[2], 2.9, 0.05);
     EXPECT_NEAR(landed[1], 4.05, 0.05);
     EXPECT_NEAR(landed[0], 5.2, 0.05);
+}
+
+// A sold car rides on from where it landed to the customers at 8 units per second, and half a
+// second after it arrives drives away and goes; its wheels spin on both rides and only then.
+TEST_F(TruckLoadTest, ASoldCarRidesToTheCustomersAndAwayWithItsWheelsSpinning) {
+    const fixtures::NodeRefs toCustomers = Nodes("ToCustomers", {{0, 0, 10}, {0, 0, 30}});
+    const fixtures::NodeRefs away = Nodes("Away", {{20, 0, 30}, {40, 0, 30}});
+    SetField(truck, "_carPathToCustomersQueque", toCustomers);
+    SetField(truck, "_driveAwayPath", away);
+    truck.Init(MakeRoute({{0, 0, 0}, {5000, 0, 0}}, 3.0f));
+    game::Car& car = MakeCarWithWheel("Car", carSpots[0]->Position());
+    const engine::Ref<game::Car> sold(car);
+    truck.LoadProducedCar(car, 0);
+    truck.StartDrive();
+    RunFor(0.5f);
+    truck.FinishCarDelivery();
+    const double finish = Now();
+    const Vec3 landing = toCustomers[0]->Position();
+    const Vec3 customers = toCustomers[1]->Position();
+    const float toCustomersTime =
+        engine::Tweens::PathLength(landing, {landing, customers}, engine::PathType::CatmullRom) /
+        8.0f;
+    double landed = -1.0;
+    double arrived = -1.0;
+    bool spunBeforeLanding = false;
+    bool spunOnTheWay = false;
+    bool spunWhileWaiting = false;
+    bool spunDrivingAway = false;
+    while (sold && Now() - finish < 12.0) {
+        Frames(1);
+        if (!sold) {
+            break;
+        }
+        const Vec3 at = sold->Node().Position();
+        const bool spinning = Spinning(*sold);
+        const double now = Now() - finish;
+        if (landed < 0.0) {
+            spunBeforeLanding = spunBeforeLanding || spinning;
+            if (glm::distance(at, landing) < 0.05f) {
+                landed = now;
+            }
+        } else if (arrived < 0.0) {
+            spunOnTheWay = spunOnTheWay || spinning;
+            if (glm::distance(at, customers) < 0.05f) {
+                arrived = now;
+            }
+        } else if (now < arrived + 0.45) {
+            spunWhileWaiting = spunWhileWaiting || spinning;
+        } else if (now > arrived + 0.55) {
+            spunDrivingAway = spunDrivingAway || spinning;
+        }
+    }
+    EXPECT_NEAR(landed, 2.9, 0.05);
+    EXPECT_NEAR(arrived - landed, toCustomersTime, 0.05);
+    EXPECT_FALSE(spunBeforeLanding) << "the lift off the truck carries the car";
+    EXPECT_TRUE(spunOnTheWay);
+    EXPECT_FALSE(spunWhileWaiting) << "the wheels stop at the customers";
+    EXPECT_TRUE(spunDrivingAway);
+    EXPECT_FALSE(sold) << "the car goes at the end of the drive away";
+}
+
+// The finish stops the truck from its trigger, but the run-down is the truck's: it ends even when
+// the route goes at once.
+TEST_F(DeliveryTruckTest, TheRunDownAtTheFinishEndsWhenTheRouteIsGone) {
+    game::DeliveryRoute& route = MakeRoute({{0, 0, 0}, {2000, 0, 0}}, 3.0f);
+    AddFinish(route, {100, 0, 0}, {2, 10, 10});
+    DeliveryTruck& truck = MakeTruck();
+    truck.Init(route);
+    truck.StartDrive();
+    for (int frame = 0; frame < 60 * 10 && truck.Node().Position().x < 105.0f; ++frame) {
+        Frames(1);
+    }
+    ASSERT_GE(truck.Node().Position().x, 105.0f) << "the truck never passed the finish";
+    engine.GetScene().Destroy(route.Node());
+    RunFor(4.1f);
+    EXPECT_FALSE(truck.IsDriving());
+    const Vec3 stopped = truck.Node().Position();
+    RunFor(1.0f);
+    ExpectNear(truck.Node().Position(), stopped, 1e-4f);
 }
 
 }  // namespace

@@ -52,7 +52,9 @@ protected:
         return times;
     }
 
-    float carSpeed = 1.0f;  // slow: no car finishes its path while spawns are counted
+    // Slow: no car finishes its path (about 30 units on the main road, 10 across the crossroad)
+    // while spawns are counted (40 s at most), so every spawn makes a new car.
+    float carSpeed = 0.5f;
     DeliveryRoute& route;
     std::unique_ptr<engine::SceneNode> carTemplate;
 };
@@ -154,12 +156,32 @@ TEST_F(TrafficTest, ALevelEventParksTheCarsOnTheRoadWithTheirDrivesKilled) {
     route.SimulateTraffic();
     RunFor(8.0f);
     ASSERT_GE(CarsMade(), 2u);
+    // A car subscribes in its first frame: the event comes after a frame that made no new car.
+    for (size_t made = 0; made != CarsMade();) {
+        made = CarsMade();
+        Frames(1);
+    }
     game::GameManager::OnLevelCompleted.Raise();
     for (size_t i = 0; i < CarsMade(); ++i) {
         const engine::SceneNode& car = Pool()->Child(i);
         EXPECT_FALSE(car.ActiveSelf());
         EXPECT_FALSE(car.GetComponent<TrafficCar>()->IsDriving());
     }
+}
+
+// The route's traffic starts a car's drive, but the drive is the car's: it runs to the end of its
+// path and the car parks there, even when the route has gone meanwhile.
+TEST_F(TrafficTest, ACarDrivesOnAndParksWhenTheRouteThatSentItIsGone) {
+    SetField(*carTemplate->GetComponent<TrafficCar>(), "_speed", 20.0f);
+    route.SimulateTraffic();
+    ASSERT_EQ(CarsMade(), 1u);
+    const TrafficCar& car = *Pool()->Child(0).GetComponent<TrafficCar>();
+    engine.GetScene().Destroy(route.Node());
+    Frames(2);
+    EXPECT_TRUE(car.IsDriving());
+    RunFor(2.0f);
+    EXPECT_FALSE(car.IsDriving());
+    EXPECT_FALSE(car.Node().ActiveSelf()) << "parked in its pool at the end of its path";
 }
 
 }  // namespace

@@ -8,8 +8,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <string_view>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -21,40 +19,29 @@
 #include "engine/effects/particle_effect.h"
 #include "engine/input/screen.h"
 #include "engine/input/scripted_finger.h"
+#include "engine/render/mesh_holder.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/runtime/engine.h"
 #include "engine/tween/tween_animation.h"
 #include "engine/ui/text_label.h"
+#include "game/core/game_manager.h"
+// A factory manager made here needs the type of each of its fields, the crowd's included.
+#include "game/delivery/crowd_controller.h"
+#include "game/factory/car.h"
 #include "game/factory/car_part_button.h"
-#include "game/factory/manager_lookup.h"
+#include "game/factory/cars_data.h"
+#include "game/factory/factory_manager.h"
 #include "game/factory/robotic_arm.h"
+#include "game/factory/wheels_data.h"
+#include "game/factory/workstation.h"
 #include "game/factory/workstation_visuals.h"
+#include "game/ui/tutorial_manager.h"
 #include "tests/fixtures/temp_folder.h"
+#include "tests/game/authored_fields.h"
 
 namespace factory_fixture {
 
-// Assigns `value` to the authored field `name` of `object` (its VisitFields entry). A name the
-// object does not author, or a value of the wrong type, fails the test: the names are the ones
-// authored data uses.
-template <class Object, class Value>
-void SetField(Object& object, std::string_view name, Value value) {
-    bool found = false;
-    auto visitor = [&](std::string_view fieldName, auto& field) {
-        using Field = std::remove_reference_t<decltype(field)>;
-        if (fieldName != name) {
-            return;
-        }
-        if constexpr (std::is_assignable_v<Field&, Value>) {
-            field = std::move(value);
-            found = true;
-        } else {
-            ADD_FAILURE() << "field " << name << " cannot take this value";
-            found = true;
-        }
-    };
-    object.VisitFields(visitor);
-    EXPECT_TRUE(found) << "no authored field named " << name;
-}
+using fixtures::SetField;
 
 // A dictionary as authored data holds it: its key and value lists, and the table built from them.
 template <class Key, class Value>

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/core/work_owner.h"
 #include "tests/fixtures/expect_vec.h"
 #include "tests/game/factory/factory_fixture.h"
 
@@ -202,6 +203,45 @@ TEST_F(FactoryManagerTest, AWholeProductionFromChassisToTheCarsLeavingForTheTruc
     for (const Car* car : cars) {
         ExpectNear(car->Node().Position(), line.enginePath.back(), 1e-3f, "every car arrives");
     }
+}
+
+// The body station sends the car on from its arm's event; the ride is the factory's all the same,
+// so it goes on to the next station when the station that asked for it is gone.
+TEST_F(FactoryManagerTest, ACarSentOnByAStationRidesOnWhenTheStationIsGone) {
+    MakeCamera();
+    ASSERT_NE(game::GameManager::Instance(), nullptr);
+    Frames(1);  // at home, as at start-up
+    line.factory->StartNewProduction();
+    REQUIRE_GAMEPLAY_STATE(game::GameplayState::Assembling);
+    Seconds(1.7f);
+    Tap(line.buttons[0][0]->Node());
+    ASSERT_TRUE(FramesUntil([&] { return line.factory->IsTransporting(); }));
+    Scene().Destroy(line.Body().Node());
+    Frames(1);
+    ASSERT_TRUE(FramesUntil([&] { return !line.factory->IsTransporting(); }));
+    ExpectNear(CurrentCar().Node().Position(), {0, -8, 0});
+}
+
+// Play is pressed on the home screen, but the route's set-up 1.6 s later is the factory's: it
+// comes even when the screen that called is gone by then, and never once the factory is gone.
+TEST_F(FactoryManagerTest, TheDelayedSetUpOfAProductionIsTheFactorysWork) {
+    ASSERT_NE(game::GameManager::Instance(), nullptr);
+    Frames(1);
+    engine::SceneNode& screen = Node("Home Screen");
+    engine::Component& caller = screen.AddComponent<engine::Component>();
+    {
+        const engine::WorkOwner::Scope owner(caller);
+        line.factory->StartNewProduction();
+    }
+    Scene().Destroy(screen);
+    Seconds(1.7f);
+    EXPECT_TRUE(line.hideInOrtographic->ActiveSelf());
+
+    line.hideInOrtographic->SetActive(false);
+    line.factory->StartNewProduction();
+    game::FactoryManager::ResetInstance();
+    Seconds(1.7f);
+    EXPECT_FALSE(line.hideInOrtographic->ActiveSelf());
 }
 
 }  // namespace

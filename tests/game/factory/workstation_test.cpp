@@ -75,6 +75,19 @@ TEST_F(WorkstationTest, DecorationsFollowTheLevelAndAnUpgradeShowsTheNextOne) {
     EXPECT_FALSE(decorations[3]->ActiveSelf());
 }
 
+// A copied station (a station template made into a scene object) lights its own decorations and
+// leaves the ones it was copied from as they are.
+TEST_F(WorkstationTest, ACopiedStationShowsItsOwnDecorations) {
+    Workstation& original = DecoratedStation({2, 3});
+    original.Init(1);
+    Workstation& copy = Scene().Instantiate(original);
+    copy.Init(3);
+    EXPECT_FALSE(decorations[0]->ActiveSelf());
+    EXPECT_FALSE(decorations[1]->ActiveSelf());
+    EXPECT_TRUE(copy.Node().Find("Level_2")->ActiveSelf());
+    EXPECT_TRUE(copy.Node().Find("Level_3")->ActiveSelf());
+}
+
 TEST_F(WorkstationTest, UpgradesStopAtTheHighestLevel) {
     Workstation& station = DecoratedStation({});
     station.Init(Workstation::MAX_WORKSTATION_LEVEL - 1);

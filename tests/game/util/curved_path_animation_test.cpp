@@ -134,6 +134,19 @@ TEST_F(PathAnimationTest, DoPathWithoutCallbacksStillMovesAndFacesAlong) {
     ExpectNear(car.Position(), {6, 0, 6});
 }
 
+TEST_F(PathAnimationTest, WaypointPositionsAreWorldPositionsInOrderWithoutTheGoneOnes) {
+    engine::SceneNode& first = Node("first", {1, 0, 0});
+    engine::SceneNode& gone = Node("gone", {2, 0, 0});
+    engine::SceneNode& last = engine.GetScene().CreateNode("last", &first);
+    last.SetLocalPosition({0, 0, 3});
+    const std::vector<engine::Ref<engine::SceneNode>> nodes{first, gone, {}, last};
+    engine.GetScene().DestroyImmediate(gone);
+    const std::vector<Vec3> positions = BehaviourExtensions::Positions(nodes);
+    ASSERT_EQ(positions.size(), 2u);
+    ExpectNear(positions[0], {1, 0, 0});
+    ExpectNear(positions[1], {1, 0, 3}, 1e-5f, "in world space");
+}
+
 TEST_F(PathAnimationTest, ShowAndHideOwnObjectOrParent) {
     engine::SceneNode& parent = Node("parent", {0, 0, 0});
     engine::SceneNode& child = engine.GetScene().CreateNode("child", &parent);

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/runtime/engine.h"
-#include "game/delivery/managers.h"
+#include "game/core/game_manager.h"
 #include "game/util/pooled_object.h"
 
 namespace {

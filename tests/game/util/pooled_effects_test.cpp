@@ -4,7 +4,8 @@
 
 #include "engine/effects/particle_effect.h"
 #include "engine/runtime/engine.h"
-#include "game/delivery/managers.h"
+#include "game/core/game_manager.h"
+#include "game/delivery/citizen.h"
 #include "game/util/dollarbills_effect.h"
 #include "game/util/emoji_effect.h"
 #include "game/util/object_pool.h"

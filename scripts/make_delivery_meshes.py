@@ -1,0 +1,763 @@
+#!/usr/bin/env python3
+"""Writes the OBJ meshes of the delivery side under assets/meshes/ (deterministic: the same
+files every run, so the output is committed beside this script).
+
+  meshes/shapes/       unit shapes the templates scale: a rounded box, a gable roof
+  meshes/truck/        the delivery truck's parts, four meshes each by rising damage
+                       (cab, cab glass, deck frame, bumper, soot)
+  meshes/levels/N/     each level's road (asphalt, kerbs, pavement, lane marks) and scenery,
+                       read from the level template's route and traffic paths
+
+Run it again after moving a level's waypoints or traffic paths:
+  python3 scripts/make_delivery_meshes.py
+"""
+
+import json
+import math
+import os
+import random
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+
+ROAD_HALF_WIDTH = 6.0
+KERB_WIDTH = 0.5
+PAVEMENT_WIDTH = 2.5
+SIDE_STREET_HALF_WIDTH = 5.0
+
+
+class Mesh:
+    """Triangles and quads with their own corners (flat shading) or smooth groups."""
+
+    def __init__(self):
+        self.verts = []
+        self.faces = []  # (smooth group, [vertex indices])
+
+    def vertex(self, p):
+        self.verts.append(p)
+        return len(self.verts)
+
+    def face(self, points, smooth=0):
+        self.faces.append((smooth, [self.vertex(p) for p in points]))
+
+    def extend(self, other):
+        base = len(self.verts)
+        self.verts.extend(other.verts)
+        self.faces.extend((s, [i + base for i in f]) for s, f in other.faces)
+
+    def mapped(self, fn):
+        out = Mesh()
+        out.verts = [fn(p) for p in self.verts]
+        out.faces = list(self.faces)
+        return out
+
+    def write(self, path):
+        full = os.path.join(ROOT, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        lines = ["# " + path + ", written by scripts/make_delivery_meshes.py"]
+        lines += ["v %.4f %.4f %.4f" % tuple(0.0 if abs(c) < 5e-5 else c for c in p)
+                  for p in self.verts]
+        group = None
+        for smooth, face in self.faces:
+            if smooth != group:
+                lines.append("s %s" % (smooth if smooth else "off"))
+                group = smooth
+            lines.append("f " + " ".join(str(i) for i in face))
+        with open(full, "w", encoding="ascii") as out:
+            out.write("\n".join(lines) + "\n")
+
+
+def add(a, b):
+    return (a[0] + b[0], a[1] + b[1], a[2] + b[2])
+
+
+def scale(a, s):
+    return (a[0] * s, a[1] * s, a[2] * s)
+
+
+def yawed(p, degrees, origin=(0.0, 0.0, 0.0)):
+    """p turned about +y by `degrees` (+z towards +x), then moved to origin."""
+    r = math.radians(degrees)
+    c, s = math.cos(r), math.sin(r)
+    return (origin[0] + p[0] * c + p[2] * s, origin[1] + p[1], origin[2] - p[0] * s + p[2] * c)
+
+
+def grid_coords(half, bevel, cell):
+    """Grid lines across one side of a face: the bevel strip at each edge and cells of about
+    `cell` between them (one cell when `cell` is None)."""
+    span = 2 * half - 2 * bevel
+    inner = 1 if cell is None else max(1, round(span / cell))
+    coords = [-half]
+    for i in range(inner + 1):
+        coords.append(-half + bevel + span * i / inner)
+    coords.append(half)
+    return coords
+
+
+def rounded_box(center, half, bevel, cell=None):
+    """A box of half extents `half` whose edges and corners are cut by `bevel`; with `cell`,
+    its faces are split into cells of about that size, so that dents can bend them."""
+    mesh = Mesh()
+    core = [max(h - bevel, 0.0) for h in half]
+    for axis in range(3):
+        for sign in (1, -1):
+            u, v = ((axis + 1) % 3, (axis + 2) % 3) if sign > 0 else ((axis + 2) % 3,
+                                                                       (axis + 1) % 3)
+            us = grid_coords(half[u], bevel, cell)
+            vs = grid_coords(half[v], bevel, cell)
+            index = {}
+            for a in range(len(us)):
+                for b in range(len(vs)):
+                    p = [0.0, 0.0, 0.0]
+                    p[axis] = sign * half[axis]
+                    p[u], p[v] = us[a], vs[b]
+                    index[a, b] = mesh.vertex(add(center, round_onto(p, core, half, bevel)))
+            for i in range(len(us) - 1):
+                for j in range(len(vs) - 1):
+                    mesh.faces.append((0, [index[i, j], index[i + 1, j], index[i + 1, j + 1],
+                                           index[i, j + 1]]))
+    return mesh
+
+
+def round_onto(p, core, half, bevel):
+    """Moves a point of the box surface onto the bevelled surface: a chamfer of the core."""
+    clamped = [max(-c, min(c, x)) for x, c in zip(p, core)]
+    d = [x - c for x, c in zip(p, clamped)]
+    length = sum(abs(x) for x in d)
+    if length < 1e-9 or bevel <= 0:
+        return tuple(p)
+    # Chamfer (an L1 ball): flat 45-degree cuts, which read as bevels with flat shading.
+    return tuple(c + x * bevel / length for c, x in zip(clamped, d))
+
+
+def cylinder(center, radius, height, segments=10, smooth=1, top_radius=None):
+    """Upright cylinder (or cone frustum) standing on `center`."""
+    mesh = Mesh()
+    top_radius = radius if top_radius is None else top_radius
+    ring = [(math.sin(2 * math.pi * i / segments), math.cos(2 * math.pi * i / segments))
+            for i in range(segments)]
+    for i in range(segments):
+        a, b = ring[i], ring[(i + 1) % segments]
+        p0 = add(center, (a[0] * radius, 0, a[1] * radius))
+        p1 = add(center, (b[0] * radius, 0, b[1] * radius))
+        p2 = add(center, (b[0] * top_radius, height, b[1] * top_radius))
+        p3 = add(center, (a[0] * top_radius, height, a[1] * top_radius))
+        if top_radius > 0:
+            mesh.face([p0, p3, p2, p1], smooth)
+        else:
+            mesh.face([p0, p3, p1], smooth)
+    mesh.face([add(center, (x * radius, 0, z * radius)) for x, z in ring])
+    if top_radius > 0:
+        mesh.face([add(center, (x * top_radius, height, z * top_radius))
+                   for x, z in reversed(ring)])
+    return mesh
+
+
+def blob(center, radii):
+    """A low-poly round crown: an icosahedron stretched to `radii`."""
+    t = (1 + math.sqrt(5)) / 2
+    raw = [(-1, t, 0), (1, t, 0), (-1, -t, 0), (1, -t, 0), (0, -1, t), (0, 1, t), (0, -1, -t),
+           (0, 1, -t), (t, 0, -1), (t, 0, 1), (-t, 0, -1), (-t, 0, 1)]
+    faces = [(0, 11, 5), (0, 5, 1), (0, 1, 7), (0, 7, 10), (0, 10, 11), (1, 5, 9), (5, 11, 4),
+             (11, 10, 2), (10, 7, 6), (7, 1, 8), (3, 9, 4), (3, 4, 2), (3, 2, 6), (3, 6, 8),
+             (3, 8, 9), (4, 9, 5), (2, 4, 11), (6, 2, 10), (8, 6, 7), (9, 8, 1)]
+    n = math.sqrt(1 + t * t)
+    pts = [add(center, (x / n * radii[0], y / n * radii[1], z / n * radii[2])) for x, y, z in raw]
+    mesh = Mesh()
+    for a, b, c in faces:
+        mesh.face([pts[a], pts[c], pts[b]])
+    return mesh
+
+
+def gable_roof(center, half_x, half_z, height, overhang):
+    """A pitched roof whose ridge runs along z, its eaves at center's height."""
+    hx, hz = half_x + overhang, half_z + overhang
+    c = center
+    ridge_a, ridge_b = add(c, (0, height, -hz)), add(c, (0, height, hz))
+    la, lb = add(c, (-hx, 0, -hz)), add(c, (-hx, 0, hz))
+    ra, rb = add(c, (hx, 0, -hz)), add(c, (hx, 0, hz))
+    mesh = Mesh()
+    mesh.face([la, lb, ridge_b, ridge_a])
+    mesh.face([ra, ridge_a, ridge_b, rb])
+    mesh.face([la, ridge_a, ra])
+    mesh.face([lb, rb, ridge_b])
+    mesh.face([la, ra, rb, lb])
+    return mesh
+
+
+# --- shapes --------------------------------------------------------------------------------
+
+def write_shapes():
+    rounded_box((0, 0, 0), (0.5, 0.5, 0.5), 0.1).write("meshes/shapes/rounded_box.obj")
+    gable_roof((0, 0, 0), 0.5, 0.5, 0.5, 0.0).write("meshes/shapes/gable_roof.obj")
+
+
+# --- truck ---------------------------------------------------------------------------------
+# In the truck's own axes: +z forward, +x right, y up; the rear end at z = -4.2, the front at
+# z = 11.8; the lower deck's floor at y = 1.0, the upper deck's at y = 2.5.
+
+def dent_field(level):
+    """Displacement of the truck's surfaces at a damage level: dents pushed in towards the
+    truck's inside, a crushed roof corner, a sagging rear. Smooth in space, so meshes that share
+    a surface (the cab and its glass) stay together."""
+    rng = random.Random(1000 + level)
+    dents = []
+    count = (0, 4, 8, 12)[level]
+    depth = (0.0, 0.12, 0.22, 0.34)[level]
+    for _ in range(count):
+        centre = (rng.uniform(-1.4, 1.4), rng.uniform(0.8, 2.6), rng.uniform(-4.0, 11.8))
+        dents.append((centre, rng.uniform(0.5, 1.1), depth * rng.uniform(0.6, 1.0)))
+
+    def field(p):
+        x, y, z = p
+        dx = dy = dz = 0.0
+        for (cx, cy, cz), radius, amount in dents:
+            d2 = (x - cx) ** 2 + (y - cy) ** 2 + (z - cz) ** 2
+            w = math.exp(-d2 / (radius * radius)) * amount
+            # Inwards: towards the truck's centre line and down.
+            dx -= w * (1 if x > 0 else -1)
+            dy -= w * 0.5
+        if level >= 2:
+            # The cab's front roof corner on the right is pushed down and back.
+            w = max(0.0, (y - 1.6)) * max(0.0, z - 9.5) * (0.12 if level == 2 else 0.22)
+            dy -= w * (1.0 + 0.4 * max(0.0, x))
+            dz -= w * 0.5
+        if level >= 1:
+            # The rear sags and the whole frame leans a little to the left.
+            sag = (0.0, 0.04, 0.12, 0.25)[level]
+            dy -= sag * max(0.0, -z) / 4.0 * max(0.0, y - 1.0)
+            dx -= (0.0, 0.02, 0.05, 0.1)[level] * max(0.0, y - 1.0)
+        return (x + dx, y + dy, z + dz)
+
+    return field
+
+
+def truck_cab():
+    cab = rounded_box((0, 1.55, 9.8), (1.3, 0.8, 2.0), 0.28, cell=0.5)
+    # The hood in front of the cab, lower.
+    return cab
+
+
+def truck_glass():
+    glass = Mesh()
+    # Windscreen on the cab's front face, side windows on both flanks.
+    glass.extend(rounded_box((0, 1.85, 11.79), (1.0, 0.36, 0.04), 0.03, cell=0.5))
+    for side in (-1, 1):
+        glass.extend(rounded_box((side * 1.29, 1.9, 10.2), (0.04, 0.3, 1.0), 0.03, cell=0.5))
+    return glass
+
+
+def truck_frame():
+    frame = Mesh()
+    # Chassis beams and the lower deck's floor (the lower deck runs under the upper one).
+    frame.extend(rounded_box((0, 0.72, 3.8), (1.0, 0.16, 8.0), 0.08, cell=1.5))
+    frame.extend(rounded_box((0, 0.94, 1.7), (1.0, 0.06, 5.9), 0.04, cell=1.5))
+    # The upper deck, over the cab as well, with its side rails.
+    frame.extend(rounded_box((0, 2.45, 3.6), (1.38, 0.06, 7.8), 0.04, cell=1.5))
+    for side in (-1, 1):
+        frame.extend(rounded_box((side * 1.3, 2.72, 3.6), (0.08, 0.08, 7.8), 0.04, cell=1.5))
+        frame.extend(rounded_box((side * 1.3, 1.5, 1.7), (0.08, 0.08, 5.9), 0.04, cell=1.5))
+        # Pillars between the decks.
+        for z in (-4.05, -0.1, 3.8, 7.6):
+            frame.extend(rounded_box((side * 1.3, 1.7, z), (0.11, 0.75, 0.11), 0.04, cell=1.0))
+        # Mudguards over the wheels.
+        for z in (-1.8, 9.6):
+            frame.extend(rounded_box((side * 1.35, 1.34, z), (0.3, 0.08, 0.8), 0.06, cell=1.0))
+    return frame
+
+
+def truck_bumper(level):
+    bumper = Mesh()
+    bar = rounded_box((0, 0.62, 11.9), (1.35, 0.2, 0.2), 0.08, cell=0.5)
+    grille = rounded_box((0, 1.1, 11.82), (0.9, 0.26, 0.06), 0.04, cell=1.0)
+    if level == 3:
+        # Torn loose on the right: it hangs down towards the road.
+        def hang(p):
+            x, y, z = p
+            drop = max(0.0, x + 1.4) * 0.16
+            return (x, y - drop, z + drop * 0.4)
+        bar = bar.mapped(hang)
+    bumper.extend(bar)
+    bumper.extend(grille)
+    return bumper
+
+
+def truck_soot(level):
+    """Dark scorch patches laid on the cab and the frame; more and larger with damage. At level
+    0 one patch sits inside the cab where nothing shows it."""
+    soot = Mesh()
+    if level == 0:
+        soot.extend(rounded_box((0, 1.5, 9.8), (0.05, 0.05, 0.05), 0.01))
+        return soot
+    rng = random.Random(2000)
+    spots = []
+    for _ in range(16):
+        side = rng.choice((-1, 1))
+        if rng.random() < 0.55:
+            # On a cab flank.
+            spots.append(((side * 1.31, rng.uniform(0.9, 2.2), rng.uniform(8.0, 11.5)), "x"))
+        elif rng.random() < 0.5:
+            # On the cab's roof.
+            spots.append(((rng.uniform(-1.0, 1.0), 2.36, rng.uniform(8.2, 11.4)), "y"))
+        else:
+            # On a rail of the frame.
+            spots.append(((side * 1.39, rng.uniform(1.1, 2.7), rng.uniform(-3.5, 7.0)), "x"))
+    count = (0, 4, 9, 16)[level]
+    size = (0.0, 0.28, 0.4, 0.55)[level]
+    for (cx, cy, cz), facing in spots[:count]:
+        s = size * rng.uniform(0.7, 1.2)
+        half = (0.03, s * 0.7, s) if facing == "x" else (s, 0.03, s * 0.8)
+        soot.extend(rounded_box((cx, cy, cz), half, min(half) * 0.9))
+    return soot
+
+
+def write_truck():
+    for level in range(4):
+        field = dent_field(level)
+        truck_cab().mapped(field).write("meshes/truck/cab_%d.obj" % level)
+        glass = truck_glass()
+        if level == 3:
+            # The windscreen is gone apart from its lower rim.
+            glass = Mesh()
+            glass.extend(rounded_box((0, 1.56, 11.79), (1.0, 0.07, 0.04), 0.03, cell=0.5))
+            for side in (-1, 1):
+                glass.extend(rounded_box((side * 1.29, 1.9, 10.2), (0.04, 0.3, 1.0), 0.03,
+                                         cell=0.5))
+        glass.mapped(field).write("meshes/truck/glass_%d.obj" % level)
+        truck_frame().mapped(field).write("meshes/truck/frame_%d.obj" % level)
+        truck_bumper(level).mapped(field).write("meshes/truck/bumper_%d.obj" % level)
+        truck_soot(level).mapped(field).write("meshes/truck/soot_%d.obj" % level)
+
+
+# --- levels --------------------------------------------------------------------------------
+
+def chaikin(points, passes):
+    """The open-curve corner cutting the route smooths its line with (end points kept, the last
+    segment left whole)."""
+    for _ in range(passes):
+        if len(points) < 3:
+            return points
+        out = [points[0]]
+        for j in range(len(points) - 2):
+            a, b = points[j], points[j + 1]
+            out.append(tuple(0.75 * x + 0.25 * y for x, y in zip(a, b)))
+            out.append(tuple(0.25 * x + 0.75 * y for x, y in zip(a, b)))
+        out.append(points[-1])
+        points = out
+    return points
+
+
+def load_level(number):
+    path = os.path.join(ROOT, "templates", "levels", "level_%d.json" % number)
+    with open(path, encoding="utf-8") as source:
+        root = json.load(source)["object"]
+    fields = next(c["fields"] for c in root["components"] if c["type"] == "DeliveryRoute")
+
+    def find(node_path):
+        node, position = root, (0.0, 0.0, 0.0)
+        for name in node_path.split("/"):
+            node = next(child for child in node.get("children", []) if child["name"] == name)
+            position = add(position, tuple(node.get("position", (0, 0, 0))))
+        return position
+
+    def positions(key):
+        return [find(p) for p in fields.get(key, [])]
+
+    return {
+        "route": positions("_routeWaypoints"),
+        "smooth": fields.get("_smoothPath", False),
+        "smoothing": fields.get("_smoothingLevel", 1),
+        "traffic": positions("_trafficCarsMainRoad"),
+        "number": number,
+        "offset": fields.get("_maxRouteOffset", 0.0),
+        "crossroad": fields.get("_hasCrossroad", False),
+        "right": positions("_crossroadPathRight"),
+        "left": positions("_crossroadPathLeft"),
+    }
+
+
+def flat(p):
+    return (p[0], 0.0, p[2])
+
+
+def truck_tuning():
+    path = os.path.join(ROOT, "templates", "delivery_truck.json")
+    with open(path, encoding="utf-8") as source:
+        root = json.load(source)["object"]
+    fields = next(c["fields"] for c in root["components"] if c["type"] == "DeliveryTruck")
+    return fields.get("_steerPower", 1.0), fields.get("_speed", 35.0)
+
+
+def drive(route, offset=0.0, frame=1.0 / 60.0):
+    """The line the truck drives along `route` in simple mode with a steady lateral offset:
+    forward at its speed, turning towards the current waypoint (shifted along z) by its steer
+    power, the waypoint reached within 10 units. Ends past the finish."""
+    steer_power, speed = truck_tuning()
+    x, z = route[0][0], route[0][2]
+    yaw = 90.0
+    index = 0
+    line = [(x, 0.0, z)]
+    while x < 745.0 and len(line) < 100000:
+        r = math.radians(yaw)
+        x += math.sin(r) * speed * frame
+        z += math.cos(r) * speed * frame
+        tx, tz = route[index][0], route[index][2] + offset
+        if math.hypot(tx - x, tz - z) < 10.0:
+            index = (index + 1) % len(route)
+            tx, tz = route[index][0], route[index][2] + offset
+        dx, dz = tx - x, tz - z
+        local_x = dx * math.cos(r) - dz * math.sin(r)
+        angle = local_x / (math.hypot(dx, dz) or 1.0) * 30.0
+        yaw += steer_power * angle * frame
+        line.append((x, 0.0, z))
+    return line
+
+
+def main_route(level):
+    route = [flat(p) for p in level["route"]]
+    return chaikin(route, level["smoothing"]) if level["smooth"] else route
+
+
+def road_line(level):
+    """The road's centre line: the line the truck drives with no offset, from the factory's end
+    to beyond the last waypoint."""
+    line = drive(main_route(level))
+    thinned = [line[0]]
+    for p in line[1:]:
+        if math.dist(p, thinned[-1]) >= 4.0:
+            thinned.append(p)
+    return [(10.0, 0.0, thinned[0][2])] + thinned + [(830.0, 0.0, thinned[-1][2])]
+
+
+def check_band(level, line):
+    """The truck at either edge of its band stays on the road."""
+    route = main_route(level)
+    offset = level["offset"]
+    for side in (-1, 1):
+        worst = max(distance_to_line(p, line) for p in drive(route, side * offset)[::10])
+        if worst > ROAD_HALF_WIDTH - 1.3:
+            print("warning: level %s: the truck at offset %+.1f leaves the road by %.1f"
+                  % (level["number"], side * offset, worst - (ROAD_HALF_WIDTH - 1.3)))
+
+
+def resample(line, step):
+    out = [line[0]]
+    for a, b in zip(line, line[1:]):
+        length = math.dist(a, b)
+        n = max(1, int(length // step))
+        for i in range(1, n + 1):
+            t = i / n
+            out.append(tuple(x + (y - x) * t for x, y in zip(a, b)))
+    return out
+
+
+def frames(line):
+    """Per point: position, unit direction along the line, unit normal to its left."""
+    out = []
+    for i, p in enumerate(line):
+        a = line[max(0, i - 1)]
+        b = line[min(len(line) - 1, i + 1)]
+        dx, dz = b[0] - a[0], b[2] - a[2]
+        length = math.hypot(dx, dz) or 1.0
+        d = (dx / length, 0.0, dz / length)
+        out.append((p, d, (-d[2], 0.0, d[0])))
+    return out
+
+
+def strip(line_frames, inner, outer, height, skip=lambda p: False, sides=False):
+    """A band from offset `inner` to `outer` along the line at `height`; with `sides`, its
+    edges get vertical faces down to the ground (kerbs)."""
+    mesh = Mesh()
+    for (p0, _, n0), (p1, _, n1) in zip(line_frames, line_frames[1:]):
+        mid = scale(add(p0, p1), 0.5)
+        if skip(add(mid, scale(n0, (inner + outer) / 2))):
+            continue
+        a0 = add(add(p0, scale(n0, inner)), (0, height, 0))
+        b0 = add(add(p0, scale(n0, outer)), (0, height, 0))
+        a1 = add(add(p1, scale(n1, inner)), (0, height, 0))
+        b1 = add(add(p1, scale(n1, outer)), (0, height, 0))
+        # Facing up whichever side of the line the band lies on.
+        quad = [a0, b0, b1, a1] if outer > inner else [a0, a1, b1, b0]
+        mesh.face(quad)
+        if sides:
+            for e0, e1 in ((a0, a1), (b1, b0)) if outer > inner else ((b0, b1), (a1, a0)):
+                g0, g1 = (e0[0], 0.0, e0[2]), (e1[0], 0.0, e1[2])
+                mesh.face([g0, e0, e1, g1] if outer > inner else [g0, g1, e1, e0])
+    return mesh
+
+
+def dashes(line_frames, offset, width, dash, gap, height, skip=lambda p: False):
+    mesh = Mesh()
+    travelled = 0.0
+    for (p0, d0, n0), (p1, _, _) in zip(line_frames, line_frames[1:]):
+        length = math.dist(p0, p1)
+        s = 0.0
+        while s < length:
+            phase = (travelled + s) % (dash + gap)
+            if phase < dash:
+                run = min(dash - phase, length - s)
+                a = add(add(p0, scale(d0, s)), scale(n0, offset))
+                b = add(a, scale(d0, run))
+                if not skip(a):
+                    w = scale(n0, width / 2)
+                    up = (0, height, 0)
+                    mesh.face([add(add(a, w), up), add(add(b, w), up),
+                               add(add(b, scale(w, -1)), up), add(add(a, scale(w, -1)), up)])
+                s += run
+            else:
+                s += dash + gap - phase
+        travelled += length
+    return mesh
+
+
+def line_z_at(line, x):
+    for a, b in zip(line, line[1:]):
+        if a[0] <= x <= b[0] and b[0] > a[0]:
+            t = (x - a[0]) / (b[0] - a[0])
+            return a[2] + (b[2] - a[2]) * t
+    return line[-1][2]
+
+
+def side_streets(level, line):
+    """Straight streets along z that meet the road: where the main-road traffic comes in and
+    leaves, and the crossroad. Each is (x, z where it leaves the road, z at its far end)."""
+    streets = []
+    traffic = level["traffic"]
+    if len(traffic) >= 2:
+        entry = traffic[0]
+        streets.append((entry[0], line_z_at(line, entry[0]), entry[2]))
+        leave = traffic[-1]
+        streets.append((leave[0], line_z_at(line, leave[0]), leave[2]))
+    if level["crossroad"] and level["right"] and level["left"]:
+        x = (level["right"][0][0] + level["left"][0][0]) / 2
+        zs = [p[2] for p in level["right"] + level["left"]]
+        z0 = line_z_at(line, x)
+        streets.append((x, z0, min(zs)))
+        streets.append((x, z0, max(zs)))
+    return streets
+
+
+def street_frames(street):
+    x, z0, z1 = street
+    direction = 1 if z1 > z0 else -1
+    start = z0 + direction * (ROAD_HALF_WIDTH - 0.5)
+    pts = [(x, 0.0, start + direction * i * 4.0) for i in range(int(abs(z1 - start) // 4) + 1)]
+    return frames(pts)
+
+
+def near_street(streets, p, reach):
+    for x, z0, z1 in streets:
+        lo, hi = min(z0, z1), max(z0, z1)
+        if abs(p[0] - x) < reach and lo - 1 <= p[2] <= hi + 1:
+            return True
+    return False
+
+
+def write_road(number, level, line, streets):
+    base = "meshes/levels/level_%d/" % number
+    fr = frames(resample(line, 4.0))
+    asphalt = strip(fr, -ROAD_HALF_WIDTH, ROAD_HALF_WIDTH, 0.02)
+    junction = SIDE_STREET_HALF_WIDTH + KERB_WIDTH + PAVEMENT_WIDTH
+
+    def at_junction(p):
+        return near_street(streets, p, junction)
+
+    kerbs = Mesh()
+    pavement = Mesh()
+    marks = Mesh()
+    for side in (-1, 1):
+        inner, outer = side * ROAD_HALF_WIDTH, side * (ROAD_HALF_WIDTH + KERB_WIDTH)
+        kerbs.extend(strip(fr, inner, outer, 0.16, at_junction, sides=True))
+        pavement.extend(strip(fr, outer, side * (ROAD_HALF_WIDTH + KERB_WIDTH + PAVEMENT_WIDTH),
+                              0.12, at_junction))
+        marks.extend(dashes(fr, side * (ROAD_HALF_WIDTH - 0.5), 0.25, 1000.0, 0.0, 0.04,
+                            at_junction))
+    marks.extend(dashes(fr, 0.0, 0.32, 3.0, 3.0, 0.04, lambda p: near_street(streets, p, 6.0)))
+    for street in streets:
+        sf = street_frames(street)
+        asphalt.extend(strip(sf, -SIDE_STREET_HALF_WIDTH, SIDE_STREET_HALF_WIDTH, 0.021))
+        for side in (-1, 1):
+            inner = side * SIDE_STREET_HALF_WIDTH
+            outer = side * (SIDE_STREET_HALF_WIDTH + KERB_WIDTH)
+            kerbs.extend(strip(sf[2:], inner, outer, 0.16, sides=True))
+            pavement.extend(strip(sf[2:], outer, side * junction, 0.12))
+        marks.extend(dashes(sf[3:], 0.0, 0.28, 3.0, 3.0, 0.041))
+        # A stop line where the street meets the road.
+        marks.extend(dashes(frames([add(sf[1][0], scale(sf[1][2], -SIDE_STREET_HALF_WIDTH)),
+                                    add(sf[1][0], scale(sf[1][2], SIDE_STREET_HALF_WIDTH))]),
+                            0.0, 0.5, 1000.0, 0.0, 0.041))
+    # The finish line across the road at x = 700: a checker of two rows.
+    finish = Mesh()
+    z = line_z_at(line, 700.0)
+    for row in range(2):
+        for i in range(12):
+            if (i + row) % 2:
+                continue
+            x0, z0 = 699.0 + row, z - ROAD_HALF_WIDTH + i
+            finish.face([(x0, 0.045, z0), (x0, 0.045, z0 + 1), (x0 + 1, 0.045, z0 + 1),
+                         (x0 + 1, 0.045, z0)])
+    asphalt.write(base + "asphalt.obj")
+    kerbs.write(base + "kerbs.obj")
+    pavement.write(base + "pavement.obj")
+    marks.write(base + "marks.obj")
+    finish.write(base + "finish_line.obj")
+
+
+# Where no scenery may stand: the loading yard, the crowd's place and the sale at the end.
+KEEP_CLEAR = [(-60, 48, -30, 30), (580, 660, -24, 24), (670, 800, -26, 12)]
+
+THEMES = {
+    # weights of round trees, pines, houses, lamp posts; spacing along the road; house colours
+    1: {"seed": 11, "round": 5, "pine": 2, "house": 1, "lamp": 0, "step": 9.0, "fields": True},
+    2: {"seed": 12, "round": 2, "pine": 0, "house": 5, "lamp": 3, "step": 7.0},
+    3: {"seed": 13, "round": 2, "pine": 6, "house": 0.4, "lamp": 0, "step": 8.0, "lake": True},
+    4: {"seed": 14, "round": 4, "pine": 1, "house": 3, "lamp": 2, "step": 7.5},
+}
+
+
+def distance_to_line(p, line):
+    best = 1e9
+    for a, b in zip(line, line[1:]):
+        ax, az, bx, bz = a[0], a[2], b[0], b[2]
+        dx, dz = bx - ax, bz - az
+        length2 = dx * dx + dz * dz or 1.0
+        t = max(0.0, min(1.0, ((p[0] - ax) * dx + (p[2] - az) * dz) / length2))
+        best = min(best, math.hypot(p[0] - ax - t * dx, p[2] - az - t * dz))
+    return best
+
+
+def write_scenery(number, level, line, streets):
+    theme = THEMES[number]
+    rng = random.Random(theme["seed"])
+    base = "meshes/levels/level_%d/" % number
+    parts = {name: Mesh() for name in ("crowns", "crowns_dark", "trunks", "walls_a", "walls_b",
+                                       "walls_c", "roofs_a", "roofs_b", "posts", "lamps",
+                                       "fields", "fields_green", "water", "rocks")}
+    placed = []
+    kinds = ["round", "pine", "house", "lamp"]
+    weights = [theme[k] for k in kinds]
+    fr = frames(resample(line, theme["step"]))
+
+    def clear(p, room):
+        if any(x0 <= p[0] <= x1 and z0 <= p[2] <= z1 for x0, x1, z0, z1 in KEEP_CLEAR):
+            return False
+        if distance_to_line(p, line) < ROAD_HALF_WIDTH + KERB_WIDTH + PAVEMENT_WIDTH + room:
+            return False
+        if near_street(streets, p, SIDE_STREET_HALF_WIDTH + PAVEMENT_WIDTH + room):
+            return False
+        return all(math.dist(p, q) >= room + r for q, r in placed)
+
+    for p, d, n in fr:
+        for side in (-1, 1):
+            kind = rng.choices(kinds, weights)[0]
+            if kind == "lamp":
+                # Lamps stand on the pavement, at a steady rhythm.
+                spot = add(p, scale(n, side * (ROAD_HALF_WIDTH + KERB_WIDTH + 1.6)))
+                if rng.random() < 0.5 or near_street(streets, spot, 8.0) or any(
+                        x0 <= spot[0] <= x1 and z0 <= spot[2] <= z1
+                        for x0, x1, z0, z1 in KEEP_CLEAR):
+                    continue
+                if any(math.dist(spot, q) < 20 for q, r in placed if r == 0.5):
+                    continue
+                placed.append((spot, 0.5))
+                heading = math.degrees(math.atan2(-side * n[0], -side * n[2]))
+                parts["posts"].extend(cylinder(spot, 0.14, 5.2, 8).mapped(lambda q: q))
+                arm = rounded_box((0, 5.15, 0.7), (0.09, 0.09, 0.8), 0.04)
+                head = rounded_box((0, 5.0, 1.35), (0.3, 0.12, 0.45), 0.08)
+                parts["posts"].extend(arm.mapped(lambda q, h=heading, s=spot: yawed(
+                    (q[0], q[1], q[2]), h, s)))
+                parts["lamps"].extend(head.mapped(lambda q, h=heading, s=spot: yawed(
+                    (q[0], q[1], q[2]), h, s)))
+                continue
+            distance = rng.uniform(4.0, 40.0) if kind != "house" else rng.uniform(6.0, 22.0)
+            extra = ROAD_HALF_WIDTH + KERB_WIDTH + PAVEMENT_WIDTH
+            spot = add(add(p, scale(n, side * (extra + distance))),
+                       scale(d, rng.uniform(-3.0, 3.0)))
+            room = {"round": 2.6, "pine": 2.2, "house": 6.0}[kind]
+            if not clear(spot, room):
+                continue
+            placed.append((spot, room))
+            if kind == "round":
+                height = rng.uniform(1.6, 2.6)
+                radius = rng.uniform(1.8, 2.8)
+                parts["trunks"].extend(cylinder(spot, 0.32, height + 0.6, 7))
+                crown = blob(add(spot, (0, height + radius * 0.8, 0)),
+                             (radius, radius * rng.uniform(0.85, 1.1), radius))
+                parts["crowns" if rng.random() < 0.6 else "crowns_dark"].extend(crown)
+            elif kind == "pine":
+                height = rng.uniform(5.0, 8.5)
+                parts["trunks"].extend(cylinder(spot, 0.3, 1.4, 7))
+                target = parts["crowns_dark" if rng.random() < 0.7 else "crowns"]
+                for tier in range(3):
+                    r = (1.0 - tier * 0.25) * height * 0.32
+                    target.extend(cylinder(add(spot, (0, 1.0 + tier * height * 0.22, 0)), r,
+                                           height * 0.42, 8, smooth=0, top_radius=0.0))
+            else:
+                heading = math.degrees(math.atan2(-side * n[0], -side * n[2]))
+                hx, hz = rng.uniform(3.0, 4.5), rng.uniform(2.8, 4.0)
+                hy = rng.uniform(1.6, 2.6) * (2 if rng.random() < 0.3 else 1)
+                walls = rounded_box((0, hy, 0), (hx, hy, hz), 0.25)
+                roof = gable_roof((0, 2 * hy, 0), hz, hx, rng.uniform(1.6, 2.6), 0.4)
+                # The roof's ridge runs along the house's width, parallel to the road.
+                roof = roof.mapped(lambda q: (q[2], q[1], q[0]))
+                # Mirrored by the swap: turn the faces back outwards.
+                roof.faces = [(s, list(reversed(f))) for s, f in roof.faces]
+                door = rounded_box((0, 1.1, hz + 0.05), (0.6, 1.1, 0.08), 0.05)
+                window = [rounded_box((wx, hy + 0.3, hz + 0.05), (0.55, 0.5, 0.06), 0.05)
+                          for wx in (-hx * 0.55, hx * 0.55)]
+                place = (lambda q, h=heading, s=spot: yawed(q, h, s))
+                parts[rng.choice(["walls_a", "walls_b", "walls_c"])].extend(walls.mapped(place))
+                parts[rng.choice(["roofs_a", "roofs_b"])].extend(roof.mapped(place))
+                parts["posts"].extend(door.mapped(place))
+                for w in window:
+                    parts["lamps"].extend(w.mapped(place))
+    if theme.get("fields"):
+        for _ in range(60):
+            spot = (rng.uniform(60, 560), 0.0, rng.choice((-1, 1)) * rng.uniform(30, 110))
+            hx, hz = rng.uniform(10, 22), rng.uniform(8, 16)
+            if not clear(spot, max(hx, hz)):
+                continue
+            placed.append((spot, max(hx, hz)))
+            target = parts["fields" if rng.random() < 0.5 else "fields_green"]
+            angle = rng.uniform(-20, 20)
+            for row in range(int(hz // 2)):
+                z0 = -hz + row * 2.0
+                quad = [(-hx, 0.03, z0), (-hx, 0.03, z0 + 1.4), (hx, 0.03, z0 + 1.4),
+                        (hx, 0.03, z0)]
+                target.face([yawed(q, angle, spot) for q in quad])
+    if theme.get("lake"):
+        for centre, rx, rz in (((300, 0, -95), 55, 28), ((470, 0, 90), 40, 22)):
+            if distance_to_line(centre, line) < rz + 12:
+                continue
+            ring = [(centre[0] + rx * math.sin(a) * (1 + 0.12 * math.sin(3 * a)), 0.03,
+                     centre[2] + rz * math.cos(a) * (1 + 0.1 * math.cos(2 * a)))
+                    for a in [2 * math.pi * i / 28 for i in range(28)]]
+            parts["water"].face(ring)
+            for i in range(10):
+                a = 2 * math.pi * (i + 0.5) / 10
+                rock = (centre[0] + (rx + 2) * math.sin(a), 0.0, centre[2] + (rz + 2) * math.cos(a))
+                parts["rocks"].extend(blob(rock, (1.4, 0.8, 1.1)))
+    for name, mesh in parts.items():
+        if mesh.faces:
+            mesh.write(base + name + ".obj")
+
+
+def write_levels():
+    for number in range(1, 5):
+        if not os.path.exists(os.path.join(ROOT, "templates", "levels", "level_%d.json" % number)):
+            continue
+        level = load_level(number)
+        line = road_line(level)
+        check_band(level, line)
+        streets = side_streets(level, line)
+        write_road(number, level, line, streets)
+        write_scenery(number, level, line, streets)
+
+
+def main():
+    write_shapes()
+    write_truck()
+    write_levels()
+
+
+if __name__ == "__main__":
+    main()
