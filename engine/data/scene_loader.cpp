@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <deque>
-#include <new>
 #include <span>
 #include <string_view>
 #include <unordered_map>
@@ -14,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/exception_message.h"
 #include "engine/core/safe_file.h"
 #include "engine/core/text_escape.h"
 #include "engine/data/authoring_rules.h"
@@ -51,14 +51,6 @@ std::string JoinKeys(std::span<const std::string_view> keys) {
         joined.append(joined.empty() ? "" : ", ").append(key);
     }
     return joined;
-}
-
-// The message for an exception that ended the load of `name`.
-std::string Unexpected(const std::string& name, const std::exception& caught) {
-    const bool memory = dynamic_cast<const std::bad_alloc*>(&caught) != nullptr;
-    return TextEscape::Printable(name) + ": " +
-           (memory ? "not enough memory to load the file"
-                   : "cannot be loaded: " + TextEscape::Printable(caught.what()));
 }
 
 // One file being read: its reader (which holds the first fault), the roots built so far, and the
@@ -588,7 +580,6 @@ private:
         return true;
     }
 
-    // ENTRY: {"ComponentType": {fields}, "shortForm": {...}, "active": ..., "children": [...]}
     static size_t LevelsBelow(const SceneNode& root, const SceneNode& node) {
         size_t levels = 0;
         for (const SceneNode* at = &node; at != &root; at = at->Parent()) {
@@ -597,7 +588,8 @@ private:
         return levels;
     }
 
-    // `node` stands at `level`.
+    // ENTRY: {"ComponentType": {fields}, "shortForm": {...}, "active": ..., "children": [...]},
+    // for `node`, which stands at `level`.
     bool BuildOverride(const Json& entry, const std::string& path, SceneNode& node, size_t level) {
         if (!Expect(entry, Json::value_t::object, path, "an object of overrides")) {
             return false;
@@ -721,7 +713,7 @@ LoadResult SceneLoader::LoadScene(const std::filesystem::path& file, Scene& scen
         scene.AdoptRoots(std::move(build.Roots()));
         return {true, {}};
     } catch (const std::exception& caught) {
-        return {false, Unexpected(name, caught)};
+        return {false, TextEscape::Printable(name) + ": " + ExceptionMessage::Of(caught)};
     }
 }
 
@@ -742,7 +734,7 @@ std::unique_ptr<SceneNode> SceneLoader::LoadTemplate(const std::filesystem::path
         size = build.Size();
         return std::move(build.Roots().front());
     } catch (const std::exception& caught) {
-        error = Unexpected(path, caught);
+        error = TextEscape::Printable(path) + ": " + ExceptionMessage::Of(caught);
         return nullptr;
     }
 }

@@ -47,20 +47,6 @@ std::string Chain(const std::vector<std::string>& loading, size_t from, const st
     return TextEscape::Printable(chain.append(last));
 }
 
-// Undoes the push of a template onto the loading chain, however its load ends.
-class LoadingEntry {
-public:
-    LoadingEntry(std::vector<std::string>& loading, std::string path) : _loading(loading) {
-        _loading.push_back(std::move(path));
-    }
-    ~LoadingEntry() { _loading.pop_back(); }
-    LoadingEntry(const LoadingEntry&) = delete;
-    LoadingEntry& operator=(const LoadingEntry&) = delete;
-
-private:
-    std::vector<std::string>& _loading;
-};
-
 bool StartsWith(const std::filesystem::path& path, const std::filesystem::path& prefix) {
     auto [prefixEnd, pathEnd] =
         std::mismatch(prefix.begin(), prefix.end(), path.begin(), path.end());
@@ -165,12 +151,12 @@ const SceneNode* TemplateLibrary::Get(std::string_view path, size_t level, LoadB
     if (error = NestingFault(normalised); !error.empty()) {
         return nullptr;
     }
-    std::unique_ptr<SceneNode> prototype;
-    {
-        const LoadingEntry entry(_loading, normalised);
-        SceneLoader loader(_registry, *this);
-        prototype = loader.LoadTemplate(_root, normalised, level, budget, size, error);
-    }
+    // LoadTemplate turns every fault, exceptions too, into `error`: the chain is always undone.
+    _loading.push_back(normalised);
+    SceneLoader loader(_registry, *this);
+    std::unique_ptr<SceneNode> prototype =
+        loader.LoadTemplate(_root, normalised, level, budget, size, error);
+    _loading.pop_back();
     if (prototype == nullptr) {
         return nullptr;
     }

@@ -3,11 +3,11 @@
 #include "engine/render/material_library.h"
 
 #include <algorithm>
-#include <new>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/exception_message.h"
 #include "engine/core/log.h"
 #include "engine/core/safe_file.h"
 #include "engine/core/text_escape.h"
@@ -96,10 +96,8 @@ bool MaterialLibrary::LoadFile(std::string_view path) {
     try {
         return ReadFile(path);
     } catch (const std::exception& caught) {
-        const bool memory = dynamic_cast<const std::bad_alloc*>(&caught) != nullptr;
         Log::Error("MaterialLibrary: " + TextEscape::Printable(path) + ": " +
-                   (memory ? "not enough memory to load the file"
-                           : "cannot be loaded: " + TextEscape::Printable(caught.what())));
+                   ExceptionMessage::Of(caught));
         return false;
     }
 }

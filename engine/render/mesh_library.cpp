@@ -1,8 +1,7 @@
 // MeshLibrary: primitives made up front, OBJ files read on demand and cached by path.
 #include "engine/render/mesh_library.h"
 
-#include <new>
-
+#include "engine/core/exception_message.h"
 #include "engine/core/log.h"
 #include "engine/core/safe_file.h"
 #include "engine/core/text_escape.h"
@@ -104,10 +103,8 @@ std::shared_ptr<const Mesh> MeshLibrary::Load(std::string_view path, std::string
     try {
         return Read(path, fault);
     } catch (const std::exception& caught) {
-        const bool memory = dynamic_cast<const std::bad_alloc*>(&caught) != nullptr;
-        fault = "mesh file '" + TextEscape::Printable(path) + "' " +
-                (memory ? "needs more memory than there is"
-                        : "cannot be loaded: " + TextEscape::Printable(caught.what()));
+        fault =
+            "cannot read '" + TextEscape::Printable(path) + "': " + ExceptionMessage::Of(caught);
         return EmptyNamed(path);
     }
 }

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <ios>
 #include <string>
 #include <vector>
 
@@ -17,11 +18,26 @@
 #include "engine/data/scene_loader.h"
 #include "engine/data/template_library.h"
 #include "tests/engine/data/data_test_components.h"
+#include "tests/fixtures/allocation_counter.h"
 #include "tests/fixtures/scene_fixture.h"
 
 namespace {
 
 using ::testing::HasSubstr;
+
+// Throws what its field says once it is read, as code a file drives may.
+class Thrower : public engine::Component {
+public:
+    static constexpr std::string_view TYPE_NAME = "Thrower";
+
+    std::string _message;
+
+    template <class V>
+    void VisitFields(V& v) {
+        v("_message", _message);
+    }
+    void OnAfterDeserialize() { throw std::ios_base::failure(_message); }
+};
 
 // A node nested `levels` deep: {"name": "N", "children": [{"name": "N", "children": [...]}]}.
 std::string NestedNode(size_t levels, const std::string& innermost = R"({"name": "Leaf"})") {
@@ -49,6 +65,7 @@ protected:
     SceneLoaderHostileTest() {
         registry.Register<data_test::Probe>();
         registry.Register<data_test::Everything>();
+        registry.Register<Thrower>();
         folder.Write("templates/car.json", R"({"object": {"name": "Car"}})");
     }
 
@@ -211,6 +228,42 @@ TEST_F(SceneLoaderHostileTest, OnlyRegularFilesOfBoundedSizeAreRead) {
         SCOPED_TRACE(row.scene);
         ExpectRefused(row.scene, {row.fault});
     }
+}
+
+TEST_F(SceneLoaderHostileTest, ExceptionsOnTheWayBecomeMessages) {
+    // Files of 2 MB, read while no allocation may pass 1 MB.
+    const std::string padding(2 << 20, ' ');
+    folder.Write("templates/big.json", R"({"object": {"name": "Big"}})" + padding);
+    const std::string thrower = R"({"name": "T", "components": [{"type": "Thrower", "fields":
+                                   {"_message": "disk on fire\u0001"}}]})";
+    const struct {
+        const char* what;
+        std::string text;
+        std::string fault;
+    } rows[] = {
+        {"a scene too large for the memory there is", Scene("") + padding,
+         "scenes/test.json: not enough memory to load the file"},
+        {"a template too large for the memory there is", Scene(Instance("templates/big.json")),
+         "/objects/0/template: templates/big.json: not enough memory to load the file"},
+        {"a component that throws", Scene(thrower),
+         "scenes/test.json: cannot be loaded: disk on fire\\x01"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::filesystem::path file = folder.Write("scenes/test.json", row.text);
+        fixtures::LimitAllocationSize(1 << 20);
+        const engine::LoadResult result = loader.LoadScene(file, scene);
+        fixtures::LimitAllocationSize(0);
+        EXPECT_FALSE(result.ok);
+        EXPECT_THAT(result.error, HasSubstr(row.fault));
+        EXPECT_EQ(scene.RootCount(), 0u);
+    }
+    // The template that failed is not taken for one still loading.
+    ASSERT_TRUE(
+        loader
+            .LoadScene(folder.Write("scenes/test.json", Scene(Instance("templates/big.json"))),
+                       scene)
+            .ok);
 }
 
 // Many references into a list of many nodes (the roots of a scene, the children of a template's

@@ -11,6 +11,7 @@
 
 #include "engine/data/data_limits.h"
 #include "tests/engine/render/render_log_capture.h"
+#include "tests/fixtures/allocation_counter.h"
 #include "tests/fixtures/temp_folder.h"
 
 namespace {
@@ -117,6 +118,20 @@ TEST_F(MaterialLibraryTest, OnlyRegularFilesReallyInsideTheAssetsFolderAreRead) 
           "materials/huge.json: is larger than 16 MB", "materials/linked.json: leads outside"}) {
         EXPECT_NE(all.find(message), std::string::npos) << message << " in:\n" << all;
     }
+}
+
+TEST_F(MaterialLibraryTest, AFileTooLargeForTheMemoryThereIsIsAMessage) {
+    Write("materials/big.json", R"({"materials": [{"name": "Big"}]})" + std::string(2 << 20, ' '));
+    render_test::LogCapture log;
+    fixtures::LimitAllocationSize(1 << 20);
+    const bool loaded = library.LoadFile("materials/big.json");
+    fixtures::LimitAllocationSize(0);
+    EXPECT_FALSE(loaded);
+    EXPECT_NE(
+        log.All().find("MaterialLibrary: materials/big.json: not enough memory to load the file"),
+        std::string::npos)
+        << log.All();
+    EXPECT_TRUE(library.LoadFile("materials/big.json")) << "with the memory it needs";
 }
 
 TEST_F(MaterialLibraryTest, UnknownNamesGetTheDefaultWithOneWarning) {

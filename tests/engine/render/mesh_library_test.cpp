@@ -13,6 +13,7 @@
 #include "engine/render/asset_path.h"
 #include "engine/render/procedural_mesh.h"
 #include "tests/engine/render/render_log_capture.h"
+#include "tests/fixtures/allocation_counter.h"
 #include "tests/fixtures/temp_folder.h"
 
 namespace {
@@ -98,6 +99,16 @@ TEST_F(MeshLibraryTest, EachFailureLogsOnceAndGivesAnEmptyMesh) {
         ASSERT_EQ(log.Lines().size(), 1u) << c.name << ":\n" << log.All();
         EXPECT_NE(log.Lines()[0].find(c.message), std::string::npos) << log.Lines()[0];
     }
+}
+
+TEST_F(MeshLibraryTest, AFileTooLargeForTheMemoryThereIsIsAMessage) {
+    Write(assets / "models/big.obj", TRIANGLE + std::string(2 << 20, '\n'));
+    std::string fault;
+    fixtures::LimitAllocationSize(1 << 20);
+    const bool served = library.Check("models/big.obj", fault);
+    fixtures::LimitAllocationSize(0);
+    EXPECT_FALSE(served);
+    EXPECT_EQ(fault, "cannot read 'models/big.obj': not enough memory to load the file");
 }
 
 TEST_F(MeshLibraryTest, MeshesAddedInCodeAreFoundByName) {
