@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <initializer_list>
-#include <limits>
 #include <span>
 #include <utility>
 #include <vector>
@@ -32,18 +30,9 @@ constexpr std::array<std::string_view, 3> COMPONENT_ORDER{"type", "enabled", "fi
 constexpr std::array<std::string_view, 3> SCENE_ORDER{"name", "buildIndex", "objects"};
 
 // Equal as loading sees them: numbers compare as the floats fields hold.
-// A number as the float a field would hold; one past float's range (which loading refuses)
-// stays a double, so that it equals nothing a float holds.
-double AsFloat(const Json& number) {
-    const double value = number.get<double>();
-    return std::abs(value) <= static_cast<double>(std::numeric_limits<float>::max())
-               ? static_cast<double>(static_cast<float>(value))
-               : value;
-}
-
 bool SameValue(const Json& a, const Json& b) {
     if (a.is_number() && b.is_number()) {
-        return AsFloat(a) == AsFloat(b);
+        return static_cast<float>(a.get<double>()) == static_cast<float>(b.get<double>());
     }
     if (a.type() != b.type() || a.size() != b.size()) {
         return false;

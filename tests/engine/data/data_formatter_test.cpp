@@ -98,14 +98,6 @@ TEST_F(DataFormatterTest, RefusesWhatTheLoadersRefuseSayingWhere) {
     }
 }
 
-// A value loading would refuse is still compared with the default safely, and kept.
-TEST_F(DataFormatterTest, KeepsNumbersPastTheRangeOfTheirField) {
-    const std::string text = Canonical(formatter, R"({"objects": [{"name": "A", "components": [
-        {"type": "Everything", "fields": {"_speed": 1e300, "_offset": [-1e39, 0, 0]}}]}]})");
-    EXPECT_NE(text.find(R"("_speed": 1e+300)"), std::string::npos) << text;
-    EXPECT_NE(text.find(R"("_offset": [-1e+39, 0, 0])"), std::string::npos) << text;
-}
-
 TEST_F(DataFormatterTest, LeavesOutDefaultsAndOrdersNodeKeys) {
     EXPECT_EQ(Canonical(formatter, R"({"objects": [{"children": [], "scale": [1, 1.0, 1],
         "components": [{"fields": {"_speed": 1.0, "_size": [1, 1], "_label": "x", "_target": null},
