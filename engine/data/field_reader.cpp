@@ -64,8 +64,14 @@ std::string FieldReader::Shortened(std::string_view text, size_t most, char cut)
     if (backStart == std::string_view::npos) {
         backStart = text.size() - keepBack;
     }
-    return std::string(text.substr(0, frontEnd)) + (cut == '/' ? "/..." : " ...") +
-           std::string(text.substr(backStart));
+    const std::string_view gap = cut == '/' ? "/..." : " ...";
+    std::string shortened = std::string(text.substr(0, frontEnd));
+    // A fault from a template inside a template may come shortened already: one gap is enough.
+    if (!shortened.ends_with(gap)) {
+        shortened += gap;
+    }
+    const std::string_view back = text.substr(backStart);
+    return shortened + std::string(back.starts_with(gap) ? back.substr(gap.size()) : back);
 }
 
 std::string FieldReader::Describe(const nlohmann::json& value) {

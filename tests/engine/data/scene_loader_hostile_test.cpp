@@ -79,6 +79,7 @@ protected:
         }
         EXPECT_TRUE(engine::TextEscape::IsPrintable(result.error)) << result.error;
         EXPECT_LT(result.error.size(), 1000u) << "a message, not a dump of the file";
+        EXPECT_EQ(result.error.find("... ..."), std::string::npos) << "one gap where it is cut";
         EXPECT_EQ(scene.RootCount(), 0u);
     }
 
