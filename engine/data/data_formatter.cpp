@@ -7,10 +7,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/text_escape.h"
 #include "engine/data/authoring_rules.h"
 #include "engine/data/component_registry.h"
 #include "engine/data/field_writer.h"
 #include "engine/data/json_layout.h"
+#include "engine/data/json_reader.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_type.h"
 #include "engine/scene/scene_node.h"
@@ -107,13 +109,15 @@ void DataFormatter::AddListDefaults(std::string key, const nlohmann::json& defau
 }
 
 bool DataFormatter::Format(std::string_view text, std::string& out, std::string& error) {
-    Json document;
-    try {
-        document = Json::parse(text);
-    } catch (const Json::parse_error& parseError) {
-        error = std::string("not valid JSON: ") + parseError.what();
+    // Checked as the loaders read it first (a duplicate key or text after a NUL would otherwise
+    // be dropped without a word), then read again keeping the authored order of keys.
+    nlohmann::json checked;
+    JsonReader::Fault fault;
+    if (!JsonReader::Parse(text, checked, fault)) {
+        error = TextEscape::Printable((fault.path.empty() ? "" : fault.path + ": ") + fault.what);
         return false;
     }
+    Json document = Json::parse(text);
     if (document.is_object()) {
         if (auto objects = document.find("objects");
             objects != document.end() && objects->is_array()) {

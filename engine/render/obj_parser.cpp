@@ -10,6 +10,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/text_escape.h"
+
 namespace engine {
 
 namespace {
@@ -87,16 +89,17 @@ public:
 private:
     bool Ok() const { return _error.empty(); }
 
+    // Escaped, as the tokens it echoes may hold any bytes.
     void Fail(std::string_view fault) {
         if (!Ok()) {
             return;
         }
-        _error = std::string(_file);
+        _error = TextEscape::Printable(_file);
         if (_line > 0) {
             _error += ":" + std::to_string(_line);
         }
         _error += ": ";
-        _error += fault;
+        _error += TextEscape::Printable(fault);
     }
 
     void Statement(const std::vector<std::string_view>& t) {

@@ -6,10 +6,9 @@
 #include <stb_image.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
-#include <system_error>
-#include <vector>
+
+#include "engine/core/safe_file.h"
+#include "engine/core/text_escape.h"
 
 namespace engine {
 
@@ -23,32 +22,26 @@ int TextureFile::GlMaxSide() {
     return std::min(MAX_SIDE, static_cast<int>(maxTexture));
 }
 
-bool TextureFile::Read(const std::filesystem::path& file, int maxSide, std::string& why) {
+bool TextureFile::Read(const std::filesystem::path& folder, const std::string& relative,
+                       int maxSide, std::string& why) {
     _width = _height = 0;
     _rgba.reset();
-    const std::string fileName = file.string();
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) {
-        why = "there is no file " + fileName;
+    const std::string fileName = TextEscape::Printable((folder / relative).string());
+    const SafeFile::Result file = SafeFile::ReadInside(folder, relative, MAX_FILE_BYTES);
+    if (!file.ok) {
+        why = fileName + ": " + file.error;
         return false;
     }
-    const std::uintmax_t bytes = std::filesystem::file_size(file, error);
-    if (error || bytes == 0 || bytes > MAX_FILE_BYTES) {
-        why = fileName + (bytes == 0 ? " is empty" : " is too large (16 MB at most)");
+    if (file.text.empty()) {
+        why = fileName + " is empty";
         return false;
     }
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-        why = fileName + " cannot be read";
-        return false;
-    }
-    const int length = static_cast<int>(data.size());
+    const auto* data = reinterpret_cast<const stbi_uc*>(file.text.data());
+    const int length = static_cast<int>(file.text.size());
     int width = 0;
     int height = 0;
     int channels = 0;
-    if (stbi_info_from_memory(data.data(), length, &width, &height, &channels) == 0) {
+    if (stbi_info_from_memory(data, length, &width, &height, &channels) == 0) {
         why = fileName + " is not a readable image (" + stbi_failure_reason() + ")";
         return false;
     }
@@ -59,7 +52,7 @@ bool TextureFile::Read(const std::filesystem::path& file, int maxSide, std::stri
         return false;
     }
     std::unique_ptr<uint8_t, FreeDecoded> pixels(
-        stbi_load_from_memory(data.data(), length, &width, &height, &channels, 4));
+        stbi_load_from_memory(data, length, &width, &height, &channels, 4));
     if (pixels == nullptr) {
         why = fileName + " cannot be decoded (" + stbi_failure_reason() + ")";
         return false;
