@@ -51,7 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::WriteFile(file, data, size);
     engine::TextureFile image;
     std::string why;
-    if (!image.Read(file, engine::TextureFile::MAX_SIDE, why)) {
+    if (!image.Read(std::filesystem::path(file).parent_path(),
+                    std::filesystem::path(file).filename().string(), engine::TextureFile::MAX_SIDE,
+                    why)) {
         fuzz::Report(why);
         if (why.empty() || image.Rgba() != nullptr) {
             fuzz::Fail("a refused image left " +

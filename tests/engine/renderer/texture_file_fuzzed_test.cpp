@@ -27,7 +27,11 @@ std::filesystem::path Fixture(const std::string& name) {
 TEST(TextureFileFuzzedTest, AnEmptyImageDataChunkBeforeTheDataStillDecodes) {
     TextureFile image;
     std::string why;
-    ASSERT_TRUE(image.Read(Fixture("empty_first_idat.png"), TextureFile::MAX_SIDE, why)) << why;
+    ASSERT_TRUE(
+        image.Read(std::filesystem::path(Fixture("empty_first_idat.png")).parent_path(),
+                   std::filesystem::path(Fixture("empty_first_idat.png")).filename().string(),
+                   TextureFile::MAX_SIDE, why))
+        << why;
     ASSERT_EQ(image.Width(), 1);
     ASSERT_EQ(image.Height(), 1);
     const uint8_t* texel = image.Rgba();
@@ -42,7 +46,9 @@ TEST(TextureFileFuzzedTest, AnImageDataChunkLongerThanTheFileIsRefused) {
     TextureFile image;
     std::string why;
     const std::filesystem::path file = Fixture("overlong_chunk.png");
-    EXPECT_FALSE(image.Read(file, TextureFile::MAX_SIDE, why));
+    EXPECT_FALSE(image.Read(std::filesystem::path(file).parent_path(),
+                            std::filesystem::path(file).filename().string(), TextureFile::MAX_SIDE,
+                            why));
     EXPECT_NE(why.find(file.string()), std::string::npos) << why;
     EXPECT_EQ(image.Rgba(), nullptr);
 }
@@ -64,7 +70,10 @@ rlim_t MappedBytes() {
     ::setrlimit(RLIMIT_AS, &limit);
     TextureFile image;
     std::string why;
-    const bool read = image.Read(Fixture("overlong_chunk.png"), TextureFile::MAX_SIDE, why);
+    const bool read =
+        image.Read(std::filesystem::path(Fixture("overlong_chunk.png")).parent_path(),
+                   std::filesystem::path(Fixture("overlong_chunk.png")).filename().string(),
+                   TextureFile::MAX_SIDE, why);
     std::fprintf(stderr, "%s\n", why.c_str());
     std::exit(!read && why.find("outofmem") == std::string::npos ? 0 : 1);
 }
