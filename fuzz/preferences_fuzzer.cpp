@@ -22,11 +22,10 @@ namespace fs = std::filesystem;
 
 constexpr const char* CHANGED_KEY = "fuzz.changed";
 
-// Preferences catches the JSON parser's parse_error but not the out_of_range it throws for a
-// number too large for a double, so such a file ends the program when the store opens it, at
-// every start (tests/engine/platform/fixtures/number_overflow.json). Those inputs are skipped
-// while that holds; set this to false with the fix.
-constexpr bool SKIP_NUMBER_OVERFLOW = true;
+// A number too large for a double once ended the program when the store opened the file, at every
+// start (tests/engine/platform/fixtures/number_overflow.json); the store now moves such a file
+// aside. Set this to true to skip those inputs again while hunting something else.
+constexpr bool SKIP_NUMBER_OVERFLOW = false;
 
 std::optional<std::string> ReadBytes(const fs::path& file) {
     std::error_code ec;

@@ -158,7 +158,9 @@ bool Parse(const std::string& bytes, std::map<std::string, std::string, std::les
     nlohmann::json document;
     try {
         document = nlohmann::json::parse(bytes);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Not only parse_error: a number too large for a double is out_of_range, and any other
+        // complaint of the parser means the same to the player, a file we cannot read.
         problem = "is not valid JSON (" + Printable(e.what(), true) + ")";
         return false;
     }

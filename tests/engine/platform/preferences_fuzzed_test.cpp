@@ -1,8 +1,5 @@
 // Preferences files the fuzzer (fuzz/preferences_fuzzer.cpp) turned up, kept in fixtures/: the
 // store must open each as an unreadable file, moved aside intact, and go on saving changes.
-//
-// Disabled until the store handles it; enable it, and turn off SKIP_NUMBER_OVERFLOW in the
-// fuzzer, with that fix.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,9 +15,9 @@ namespace {
 namespace fs = std::filesystem;
 using platform_test::ReadBytes;
 
-// A number too large for a double: the JSON parser throws out_of_range for it, not the
-// parse_error the store catches, and the program ended at every start.
-TEST(PreferencesFuzzedTest, DISABLED_ANumberTooLargeForADoubleIsAnUnreadableFile) {
+// A number too large for a double: the JSON parser throws out_of_range for it, not a
+// parse_error, and the program once ended at every start.
+TEST(PreferencesFuzzedTest, ANumberTooLargeForADoubleIsAnUnreadableFile) {
     const fs::path fixture = fs::path(__FILE__).parent_path() / "fixtures" / "number_overflow.json";
     const std::string original = ReadBytes(fixture);
     ASSERT_FALSE(original.empty());
