@@ -21,11 +21,10 @@ using engine::AnimatorController;
 
 constexpr const char* PATH = "animations/fuzz.json";
 
-// AnimationLibrary catches the JSON parser's parse_error but not the out_of_range it throws for a
-// number too large for a double, so such a file ends the program
-// (tests/engine/animation/fixtures/number_overflow.json). Those inputs are skipped while that
-// holds; set this to false with the fix.
-constexpr bool SKIP_NUMBER_OVERFLOW = true;
+// A number too large for a double once ended the program
+// (tests/engine/animation/fixtures/number_overflow.json); the library now refuses such a file.
+// Set this to true to skip those inputs again while hunting something else.
+constexpr bool SKIP_NUMBER_OVERFLOW = false;
 
 // Another file for clips named across files ("animations/other.json#Other").
 constexpr const char* OTHER = R"({

@@ -1,8 +1,5 @@
 // Animation files the fuzzer (fuzz/animation_fuzzer.cpp) turned up, kept in fixtures/: each must
 // be refused with a message naming the file, and refused again on the next request.
-//
-// Disabled until the library handles it; enable it, and turn off SKIP_NUMBER_OVERFLOW in the
-// fuzzer, with that fix.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,9 +12,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A number too large for a double: the JSON parser throws out_of_range for it, not the
-// parse_error the library catches, and the program ended.
-TEST(AnimationLibraryFuzzedTest, DISABLED_ANumberTooLargeForADoubleIsAFault) {
+// A number too large for a double: the JSON parser throws out_of_range for it, not a
+// parse_error, and the program once ended.
+TEST(AnimationLibraryFuzzedTest, ANumberTooLargeForADoubleIsAFault) {
     fixtures::TempFolder assets;
     fs::create_directories(assets.Path() / "animations");
     fs::copy_file(fs::path(__FILE__).parent_path() / "fixtures" / "number_overflow.json",
