@@ -27,11 +27,10 @@ public:
 
     const std::filesystem::path& Assets() const { return _assets; }
 
-    // The loader reads a template path that names a folder as if it were a file, and the read
-    // throws std::ios_base::failure through the load, which ends the program
-    // (tests/engine/data/fixtures/template_is_a_folder.json). Inputs that name a folder as a
-    // template are skipped while that holds; set this to false with the fix.
-    static constexpr bool SKIP_FOLDER_TEMPLATES = true;
+    // A template path that names a folder once ended the program
+    // (tests/engine/data/fixtures/template_is_a_folder.json); the loader now refuses it. Set this
+    // to true to skip such inputs again while hunting something else.
+    static constexpr bool SKIP_FOLDER_TEMPLATES = false;
 
     // Whether the input is one of the known faults above, not to be run.
     bool Skip(const uint8_t* data, size_t size) const {

@@ -1,8 +1,5 @@
 // Scene files the fuzzer (fuzz/template_fuzzer.cpp) turned up, kept in fixtures/: each must be
 // refused with a message naming the file, leaving the scene empty.
-//
-// Disabled until the loader handles it; enable it, and turn off SKIP_FOLDER_TEMPLATES in
-// fuzz/scene_harness.h, with that fix.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,9 +13,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A template path that names a folder: the file stream opens it, the read throws
+// A template path that names a folder: a file stream opened it, the read threw
 // std::ios_base::failure through the load, and the program ended.
-TEST(SceneLoaderFuzzedTest, DISABLED_ATemplatePathNamingAFolderIsAFault) {
+TEST(SceneLoaderFuzzedTest, ATemplatePathNamingAFolderIsAFault) {
     fixtures::TempFolder assets;
     fs::create_directories(assets.Path() / "templates");
     fs::create_directories(assets.Path() / "scenes");
