@@ -117,32 +117,41 @@ bool DataFormatter::Format(std::string_view text, std::string& out, std::string&
         error = TextEscape::Printable((fault.path.empty() ? "" : fault.path + ": ") + fault.what);
         return false;
     }
-    Json document = Json::parse(text);
-    if (document.is_object()) {
-        if (auto objects = document.find("objects");
-            objects != document.end() && objects->is_array()) {
-            for (Json& node : *objects) {
-                FormatNode(node);
+    // The second reading and the layout throw for what the first let through, if anything
+    // (a number too large for a double is out_of_range, not a parse_error): reported like the
+    // rest, with `out` left as it was.
+    try {
+        Json document = Json::parse(text);
+        if (document.is_object()) {
+            if (auto objects = document.find("objects");
+                objects != document.end() && objects->is_array()) {
+                for (Json& node : *objects) {
+                    FormatNode(node);
+                }
+                Reorder(document, SCENE_ORDER);
             }
-            Reorder(document, SCENE_ORDER);
-        }
-        if (auto root = document.find("object"); root != document.end()) {
-            FormatNode(*root);
-        }
-        for (const auto& [key, defaults] : _listDefaults) {
-            auto list = document.find(key);
-            if (list == document.end() || !list->is_array()) {
-                continue;
+            if (auto root = document.find("object"); root != document.end()) {
+                FormatNode(*root);
             }
-            for (Json& entry : *list) {
-                for (auto it = defaults.begin(); it != defaults.end() && entry.is_object(); ++it) {
-                    EraseIf(entry, it.key(), it.value());
+            for (const auto& [key, defaults] : _listDefaults) {
+                auto list = document.find(key);
+                if (list == document.end() || !list->is_array()) {
+                    continue;
+                }
+                for (Json& entry : *list) {
+                    for (auto it = defaults.begin(); it != defaults.end() && entry.is_object();
+                         ++it) {
+                        EraseIf(entry, it.key(), it.value());
+                    }
                 }
             }
         }
+        out = JsonLayout::Print(document);
+        return true;
+    } catch (const nlohmann::json::exception& caught) {
+        error = TextEscape::Printable(caught.what());
+        return false;
     }
-    out = JsonLayout::Print(document);
-    return true;
 }
 
 void DataFormatter::FormatNode(Json& node) {

@@ -1,9 +1,7 @@
 // A scene file with a number too large for a double (fixtures/number_overflow.json): the scene
 // loader refuses it with a message, and so must the formatter behind `carfactory --format-data`.
-// The JSON parser throws out_of_range for such a number, not the parse_error the formatter
-// catches, and the tool ended.
-//
-// Disabled until the formatter handles it; enable it with that fix.
+// The JSON parser throws out_of_range for such a number, not a parse_error, and the tool once
+// ended.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,7 +14,7 @@
 
 namespace {
 
-TEST(DataFormatterOverflowTest, DISABLED_ANumberTooLargeForADoubleIsAnError) {
+TEST(DataFormatterOverflowTest, ANumberTooLargeForADoubleIsAnError) {
     const std::filesystem::path file =
         std::filesystem::path(__FILE__).parent_path() / "fixtures" / "number_overflow.json";
     std::ifstream in(file, std::ios::binary);
