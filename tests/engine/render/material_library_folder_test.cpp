@@ -1,9 +1,7 @@
-// A folder among the material files, named like one ("materials/odd.json/"): the file stream opens
-// it and the read throws std::ios_base::failure through LoadFile, which ended the program at the
+// A folder among the material files, named like one ("materials/odd.json/"): a file stream opened
+// it and the read threw std::ios_base::failure through LoadFile, which ended the program at the
 // first scene load. It must be a fault like any unreadable file: one error, nothing added, and the
 // other files still load.
-//
-// Disabled until the library handles it; enable it with that fix.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(MaterialLibraryFolderTest, DISABLED_AFolderNamedLikeAMaterialFileIsAFault) {
+TEST(MaterialLibraryFolderTest, AFolderNamedLikeAMaterialFileIsAFault) {
     fixtures::TempFolder assets;
     fs::create_directories(assets.Path() / "materials" / "odd.json");
     std::ofstream(assets.Path() / "materials" / "paint.json")
