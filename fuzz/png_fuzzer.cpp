@@ -11,12 +11,11 @@
 
 namespace {
 
-// TextureFile passes stb_image PNG files whose image data chunks claim more bytes than the file
-// holds, and stb_image grows its buffer to the claimed length (gigabytes, for a file of a hundred
-// bytes) before it finds the bytes missing. Such inputs are skipped while that holds
-// (tests/engine/renderer/fixtures/overlong_chunk.png); set this to false once TextureFile refuses
-// them before decoding.
-constexpr bool SKIP_OVERLONG_CHUNKS = true;
+// stb_image grows its buffer to the length a PNG image data chunk claims (gigabytes, for a file of
+// a hundred bytes) before it finds the bytes missing; TextureFile now refuses such files before
+// decoding them (tests/engine/renderer/fixtures/overlong_chunk.png). Set this to true to skip
+// them again while hunting something else.
+constexpr bool SKIP_OVERLONG_CHUNKS = false;
 
 // Whether `data` is a PNG file with an image data chunk longer than the bytes after its header.
 bool HasOverlongChunk(const uint8_t* data, size_t size) {

@@ -6,11 +6,50 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <string_view>
 
 #include "engine/core/safe_file.h"
 #include "engine/core/text_escape.h"
 
 namespace engine {
+namespace {
+
+// For a PNG file, what is wrong with the first chunk that claims more bytes than the file has
+// left after its header, or "" (also for any other kind of image). The decoder grows its buffer
+// to the length an image data chunk claims before it finds the bytes missing: gigabytes for a
+// file of a hundred bytes, so such a file is refused before it is decoded. A file cut short in a
+// chunk's header or its CRC is left to the decoder, which reserves nothing for it.
+std::string OverlongPngChunk(std::string_view bytes) {
+    constexpr std::string_view SIGNATURE("\x89PNG\r\n\x1a\n", 8);
+    constexpr size_t HEADER_BYTES = 8;  // length and type
+    constexpr size_t CRC_BYTES = 4;
+    if (bytes.substr(0, SIGNATURE.size()) != SIGNATURE) {
+        return {};
+    }
+    size_t at = SIGNATURE.size();
+    while (bytes.size() - at >= HEADER_BYTES) {
+        const auto byte = [&](size_t i) {
+            return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + i]));
+        };
+        const uint32_t length = (byte(0) << 24) | (byte(1) << 16) | (byte(2) << 8) | byte(3);
+        const std::string_view type = bytes.substr(at + 4, 4);
+        const size_t left = bytes.size() - at - HEADER_BYTES;
+        if (length > left) {
+            return "is damaged: its PNG chunk '" + TextEscape::Printable(type) + "' at byte " +
+                   std::to_string(at + 1) + " claims " + std::to_string(length) +
+                   " bytes, but the file has only " + std::to_string(left) + " left";
+        }
+        if (type == "IEND") {
+            break;
+        }
+        at += HEADER_BYTES + length;
+        at += std::min(CRC_BYTES, bytes.size() - at);
+    }
+    return {};
+}
+
+}  // namespace
 
 void TextureFile::FreeDecoded::operator()(uint8_t* pixels) const {
     stbi_image_free(pixels);
@@ -34,6 +73,10 @@ bool TextureFile::Read(const std::filesystem::path& folder, const std::string& r
     }
     if (file.text.empty()) {
         why = fileName + " is empty";
+        return false;
+    }
+    if (const std::string damage = OverlongPngChunk(file.text); !damage.empty()) {
+        why = fileName + " " + damage;
         return false;
     }
     const auto* data = reinterpret_cast<const stbi_uc*>(file.text.data());

@@ -81,10 +81,9 @@ rlim_t MappedBytes() {
 
 // The decoder grows its buffer to the length the chunk claims before it finds the bytes missing:
 // gigabytes reserved for a file of 70 bytes, which TextureFile's size limits mean to prevent.
-// Under a cap of 256 MB more address space the decoder then fails for want of memory instead.
-// Disabled until TextureFile refuses such a file before decoding it; enable it, and turn off
-// SKIP_OVERLONG_CHUNKS in the fuzzer, with that fix.
-TEST(TextureFileFuzzedTest, DISABLED_AnImageDataChunkLongerThanTheFileReservesNoMemoryForIt) {
+// Under a cap of 256 MB more address space the decoder would then fail for want of memory
+// instead; TextureFile must refuse such a file before decoding it.
+TEST(TextureFileFuzzedTest, AnImageDataChunkLongerThanTheFileReservesNoMemoryForIt) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer's shadow memory does not fit an address space cap";
 #else
