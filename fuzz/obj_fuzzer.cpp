@@ -13,11 +13,10 @@
 
 namespace {
 
-// Whether a parsed mesh must have unit normals, as mesh.h promises. Off until the parser gives
-// them for coordinates near the float limit, whose face normals overflow to NaN
-// (tests/engine/render/fixtures/huge_coordinates.obj), and for file normals shorter than its
-// 1e-12 cut-off, which it keeps unscaled (tiny_normal.obj there); turn it on with that fix.
-constexpr bool CHECK_NORMALS = false;
+// Whether a parsed mesh must have unit normals, as mesh.h promises, also for coordinates near
+// the float limit (tests/engine/render/fixtures/huge_coordinates.obj) and for file normals far
+// shorter than a float cut-off (tiny_normal.obj there).
+constexpr bool CHECK_NORMALS = true;
 
 bool Finite(const engine::Vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);

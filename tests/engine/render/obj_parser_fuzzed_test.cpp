@@ -1,8 +1,5 @@
 // OBJ files the fuzzer (fuzz/obj_fuzzer.cpp) turned up, kept in fixtures/: each must be refused
 // with a message or give a mesh whose normals are unit vectors, as mesh.h promises.
-//
-// Both are disabled until the parser handles them; enable them, and CHECK_NORMALS in the
-// fuzzer, with that fix.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -46,12 +43,12 @@ void ExpectErrorOrUnitNormals(const std::string& name) {
 
 // Corners near the float limit: the cross product of two edges overflows to infinity, and the
 // face normal computed from it came out NaN.
-TEST(ObjParserFuzzedTest, DISABLED_CoordinatesNearTheFloatLimitGiveAnErrorOrUnitNormals) {
+TEST(ObjParserFuzzedTest, CoordinatesNearTheFloatLimitGiveAnErrorOrUnitNormals) {
     ExpectErrorOrUnitNormals("huge_coordinates.obj");
 }
 
 // A file normal shorter than the parser's 1e-12 cut-off but not zero was kept as it is.
-TEST(ObjParserFuzzedTest, DISABLED_AFileNormalTooShortToScaleGivesAnErrorOrAUnitNormal) {
+TEST(ObjParserFuzzedTest, AFileNormalTooShortToScaleGivesAnErrorOrAUnitNormal) {
     ExpectErrorOrUnitNormals("tiny_normal.obj");
 }
 
