@@ -20,6 +20,13 @@ namespace {
 // to the length an image data chunk claims before it finds the bytes missing: gigabytes for a
 // file of a hundred bytes, so such a file is refused before it is decoded. A file cut short in a
 // chunk's header or its CRC is left to the decoder, which reserves nothing for it.
+// Sprites and textures are PNG files; anything else is refused before the decoder sees it, which
+// also keeps the decoder's other formats (with their own faults) out of reach of a modded file.
+bool HasPngSignature(std::string_view bytes) {
+    constexpr std::string_view SIGNATURE("\x89PNG\r\n\x1a\n", 8);
+    return bytes.substr(0, SIGNATURE.size()) == SIGNATURE;
+}
+
 std::string OverlongPngChunk(std::string_view bytes) {
     constexpr std::string_view SIGNATURE("\x89PNG\r\n\x1a\n", 8);
     constexpr size_t HEADER_BYTES = 8;  // length and type
@@ -73,6 +80,10 @@ bool TextureFile::Read(const std::filesystem::path& folder, const std::string& r
     }
     if (file.text.empty()) {
         why = fileName + " is empty";
+        return false;
+    }
+    if (!HasPngSignature(file.text)) {
+        why = fileName + " is not a PNG file";
         return false;
     }
     if (const std::string damage = OverlongPngChunk(file.text); !damage.empty()) {

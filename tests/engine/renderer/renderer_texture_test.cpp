@@ -205,7 +205,7 @@ TEST_F(RendererTextureTest, UnusableTexturesDrawThePlainColourAndWarnOnce) {
         const char* why;  // part of the warning
     } const cases[] = {
         {"textures/missing.png", "does not exist"},
-        {"textures/broken.png", "not a readable image"},
+        {"textures/broken.png", "not a PNG file"},
         {"textures/empty.png", "empty"},
         {"textures/folder.png", "is a folder"},
         {"textures/linked.png", "leads outside"},

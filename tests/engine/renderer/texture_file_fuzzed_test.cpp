@@ -93,3 +93,18 @@ TEST(TextureFileFuzzedTest, AnImageDataChunkLongerThanTheFileReservesNoMemoryFor
 }
 
 }  // namespace
+
+namespace {
+
+// A 14-byte JPEG whose Huffman table counts add up to more than 256 made the image decoder write
+// out of bounds. Only PNG files are read, so it never reaches the decoder.
+TEST(TextureFileFuzzedTest, AFileThatIsNotAPngIsRefusedBeforeDecoding) {
+    engine::TextureFile image;
+    std::string why;
+    const std::filesystem::path file = Fixture("huffman_overflow.jpg");
+    EXPECT_FALSE(image.Read(file.parent_path(), file.filename().string(),
+                            engine::TextureFile::MAX_SIDE, why));
+    EXPECT_NE(why.find("is not a PNG file"), std::string::npos) << why;
+}
+
+}  // namespace

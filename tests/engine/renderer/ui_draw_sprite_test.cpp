@@ -284,7 +284,7 @@ TEST_F(UiDrawSpriteTest, UnusableSpritesDrawThePlainColourAndWarnOnce) {
         const char* why;  // part of the warning
     } const cases[] = {
         {"missing", "does not exist"},
-        {"broken", "not a readable image"},
+        {"broken", "not a PNG file"},
         {"empty", "empty"},
         {"folder", "is a folder"},
         {"linked", "leads outside"},
