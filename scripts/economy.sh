@@ -30,7 +30,7 @@ while [[ $# -gt 0 ]]; do
     --out) out=${2:?--out needs a folder}; shift 2 ;;
     --scene) scene=$(realpath "${2:?--scene needs a scene file}"); shift 2 ;;
     --docs) docs=true; shift ;;
-    -h|--help) sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "economy: unknown option '$1' (see --help)" >&2; exit 2 ;;
   esac
 done
