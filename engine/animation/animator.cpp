@@ -150,7 +150,20 @@ void Animator::Restart() {
         _values.push_back(parameter.defaultValue);
     }
     const int count = static_cast<int>(_controller->States().size());
+    ReserveTargets();
     Enter(_current, std::clamp(_controller->DefaultState(), 0, count - 1), 0.0);
+}
+
+void Animator::ReserveTargets() {
+    size_t tracks = 0;
+    const int count = static_cast<int>(_controller->States().size());
+    for (int state = 0; state < count; ++state) {
+        if (const std::shared_ptr<const AnimationClip> clip = ClipFor(state)) {
+            tracks = std::max(tracks, clip->Tracks().size());
+        }
+    }
+    _current.targets.reserve(tracks);
+    _next.targets.reserve(tracks);
 }
 
 std::shared_ptr<const AnimationClip> Animator::ClipFor(int state) const {
@@ -360,6 +373,7 @@ void Animator::SetOverrideClips(const AnimatorOverrides& overrides) {
     if (!_controller) {
         return;
     }
+    ReserveTargets();
     for (Playback* playback : {&_current, &_next}) {
         if (playback->state >= 0) {
             playback->clip = ClipFor(playback->state);

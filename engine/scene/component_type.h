@@ -79,6 +79,9 @@ struct ComponentType {
     // Filled when the type is registered for authored data (ComponentRegistry).
     void (*readFields)(Component&, FieldReader&) = nullptr;
     void (*writeFields)(Component&, FieldWriter&) = nullptr;
+    // The frame hooks (a bit per ComponentHook) the class was seen not to override; learned at
+    // run time (Component's header), so kept beside the class's constant description.
+    mutable uint8_t idleHooks = 0;
 };
 
 template <class T>

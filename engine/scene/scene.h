@@ -4,6 +4,7 @@
 // (FlushDestroyed); components added during a frame get their Start in the next frame.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -93,6 +94,14 @@ private:
 
     void Register(Component& component);
     void Unregister(Component& component);
+    // The component's class has no `hook`: it leaves that list.
+    void DropHook(Component& component, ComponentHook hook);
+    // A class was found to lack a hook: the lists drop its other components at the end of the
+    // frame.
+    void ForgetIdleHooks() { _purgeIdleHooks = true; }
+    // One hook on every component listed for it that has started and is active and enabled.
+    void RunHook(ComponentHook hook, void (Component::*call)());
+    void CompactHooks();
     // Makes the subtree part of this scene and lists its components in hierarchy order.
     void Enter(SceneNode& node, std::vector<Ref<Component>>& components);
     void Wake(const std::vector<Ref<Component>>& components);
@@ -107,12 +116,15 @@ private:
     int _buildIndex = 0;
     std::vector<std::unique_ptr<SceneNode>> _roots;
     RoutineScheduler _routines;
-    // Every awake component, in wake order; destroyed ones leave a null until the end of frame.
-    std::vector<Component*> _components;
+    // For each hook, every awake component whose class may have it, in wake order; destroyed
+    // ones, and ones whose class turned out not to have it, leave a null until the end of the
+    // frame.
+    std::array<std::vector<Component*>, COMPONENT_HOOK_COUNT> _hooked;
     std::vector<Ref<Component>> _pendingStart;
     std::vector<Ref<SceneNode>> _pendingNodeDestroy;
     std::vector<Ref<Component>> _pendingComponentDestroy;
     bool _hasNullComponents = false;
+    bool _purgeIdleHooks = false;
 };
 
 template <class Visit>

@@ -8,7 +8,8 @@ namespace engine {
 void TweenPath::Build(Vec3 start, const std::vector<Vec3>& waypoints, PathType type, int resolution,
                       Vec3 offset) {
     _type = type;
-    _samples = type == PathType::Linear ? 1 : static_cast<size_t>(std::max(resolution, 1));
+    _samples = SamplesPerSegment(type, resolution);
+    Reserve(waypoints.size() + 1, type, resolution);
     _points.clear();
     _points.push_back(start);
     for (const Vec3& waypoint : waypoints) {
@@ -51,6 +52,32 @@ void TweenPath::Build(Vec3 start, const std::vector<Vec3>& waypoints, PathType t
         }
         _pointDistance.push_back(static_cast<float>(total));
     }
+}
+
+size_t TweenPath::SamplesPerSegment(PathType type, int resolution) {
+    return type == PathType::Linear ? 1 : static_cast<size_t>(std::max(resolution, 1));
+}
+
+bool TweenPath::Fits(size_t points, PathType type, int resolution) const {
+    if (points == 0) {
+        return true;
+    }
+    const size_t samples = (points - 1) * SamplesPerSegment(type, resolution) + 1;
+    return _points.capacity() >= points && _segments.capacity() >= points - 1 &&
+           _sampleDistance.capacity() >= samples && _sampleSpeed.capacity() >= samples &&
+           _pointDistance.capacity() >= points;
+}
+
+void TweenPath::Reserve(size_t points, PathType type, int resolution) {
+    if (points == 0) {
+        return;
+    }
+    const size_t samples = (points - 1) * SamplesPerSegment(type, resolution) + 1;
+    _points.reserve(points);
+    _segments.reserve(points - 1);
+    _sampleDistance.reserve(samples);
+    _sampleSpeed.reserve(samples);
+    _pointDistance.reserve(points);
 }
 
 void TweenPath::Clear() {

@@ -1,0 +1,236 @@
+// The costliest frames of a level: the drive of a full load (seven cars, a level-3 player and
+// beyond) through traffic, past the crowd of 40 and on to the finish, in the authored game scene.
+// Game and engine work only, nothing drawn.
+//
+// Set-up loads assets/scenes/game.json as the game does and lets the built-in player (the
+// autoplayer of --autoplay, through the touch path) play levels 1 and 2 and bring level 3 to its
+// drive. Each iteration is then one frame of the engine's frame loop during a drive; the time of
+// that call alone is the iteration's time. Between frames, untimed, the autoplayer steers with
+// swipes as it does in a headless run (the swipes reach the game through the engine's input
+// inside the next frame). When a drive ends the autoplayer plays on, untimed, through the sale,
+// the home screen, the factory and the loading to the next level's drive (levels 4, 5, ... also
+// load seven cars and use the other route templates), so the frames measured cover every route.
+//
+// Reported: the median and the worst frame ("median us", "worst us"), heap allocations per
+// measured frame ("allocs/frame", counted only inside the frame loop's calls) and how many
+// drives the frames came from. Goals: worst frame under 1 ms; no allocation per frame.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/asset_name_checks.h"
+#include "app/game_probe.h"
+#include "app/play_session.h"
+#include "app/save_location.h"
+#include "engine/core/guid.h"
+#include "engine/core/random.h"
+#include "engine/input/screen.h"
+#include "engine/runtime/engine.h"
+#include "engine/runtime/engine_components.h"
+#include "game/core/game_components.h"
+#include "game/core/game_manager.h"
+#include "game/delivery/citizen.h"
+#include "game/delivery/delivery_truck.h"
+#include "game/factory/factory_manager.h"
+#include "game/ui/fader.h"
+#include "game/ui/tutorial_manager.h"
+#include "tests/fixtures/allocation_counter.h"
+
+namespace {
+
+constexpr float FRAME = 1.0f / 60.0f;
+constexpr int WIDTH = 1080;
+constexpr int HEIGHT = 1920;
+// The first level that loads the full seven cars.
+constexpr int FIRST_FULL_LEVEL = 3;
+// Frames of game time the set-up and each way to the next drive may take at most (the
+// autoplayer finishes a level in about a minute of game time).
+constexpr int MAX_FRAMES_TO_DRIVE = 60 * 600;
+
+double Median(std::vector<double>& values) {
+    if (values.empty()) {
+        return 0.0;
+    }
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+// Processor time of the calling thread so far: a frame's own work, without the time the
+// thread waited for the processor on a busy machine.
+double ThreadCpuMicroseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) * 1e-3;
+}
+
+// A fresh folder for the player's save, removed with it.
+class SaveFolder {
+public:
+    SaveFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "carfactory-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr) {
+            _path = pattern;
+        }
+    }
+    ~SaveFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(_path, ec);
+    }
+    SaveFolder(const SaveFolder&) = delete;
+    SaveFolder& operator=(const SaveFolder&) = delete;
+    bool Ok() const { return !_path.empty(); }
+    std::filesystem::path File() const { return _path / "preferences.json"; }
+
+private:
+    std::filesystem::path _path;
+};
+
+// The game scene played by the autoplayer, frame by frame.
+class PlayedGame {
+public:
+    PlayedGame() {
+        engine::Guid::SetDeterministicSeed(7);
+        engine::Random::Shared().Seed(7u);
+        engine::Screen::SetSize(WIDTH, HEIGHT);
+        app::SaveLocation::Use(_save.File());
+        _engine = std::make_unique<engine::Engine>(CARFACTORY_ASSETS_DIR);
+        _engine->Ui().SetScreenSize(engine::Vec2(WIDTH, HEIGHT));
+        engine::RegisterEngineComponents(_engine->Registry());
+        game::RegisterGameComponents(_engine->Registry());
+        app::AssetNameChecks::Install(*_engine, CARFACTORY_ASSETS_DIR);
+        const engine::LoadResult loaded = _engine->LoadScene(
+            std::filesystem::path(CARFACTORY_ASSETS_DIR) / "scenes" / "game.json");
+        if (!loaded.ok) {
+            _error = "cannot load the game scene: " + loaded.error;
+            return;
+        }
+        app::SessionOptions options;
+        app::AutoplayOptions autoplay;
+        // More levels than any run plays: the autoplayer never finishes on its own.
+        autoplay.levels = 1000;
+        autoplay.seed = 7;
+        options.autoplay = autoplay;
+        _session = std::make_unique<app::PlaySession>(*_engine, std::move(options), _log, _log);
+        _probe = std::make_unique<app::GameProbe>(_engine->GetScene());
+        _session->Begin();
+    }
+    ~PlayedGame() {
+        _session.reset();
+        _probe.reset();
+        _engine.reset();
+        game::GameManager::ResetInstance();
+        game::FactoryManager::ResetInstance();
+        game::TutorialManager::ResetInstance();
+        game::Fader::ResetInstance();
+        app::SaveLocation::Release();
+        engine::Screen::Reset();
+    }
+    PlayedGame(const PlayedGame&) = delete;
+    PlayedGame& operator=(const PlayedGame&) = delete;
+
+    const std::string& Error() const { return _error; }
+
+    // One frame of the frame loop, and nothing else.
+    void Frame() { _engine->Loop().RunFrame(FRAME); }
+    // What the run does after each frame: the autoplayer's look at the game and its touches.
+    void AfterFrame() {
+        _session->AfterFrame();
+        _probe->Refresh();
+    }
+
+    // The truck of a full load is on its way and has not reached the finish yet (where its
+    // buyers step out for the sale).
+    bool Driving() const {
+        const game::DeliveryTruck* truck = _probe->Truck();
+        return _probe->State() == game::GameplayState::DeliveryCars && truck != nullptr &&
+               truck->IsDriving() && _probe->Manager()->CurrentLevel() >= FIRST_FULL_LEVEL &&
+               static_cast<int>(truck->TransportedCars().size()) ==
+                   game::GameManager::MAX_CARS_AMOUNT &&
+               truck->Node().GetComponentInChildren<game::Citizen>() == nullptr;
+    }
+
+    // Plays on until a full load's drive runs; false (with the error set) when none comes.
+    bool PlayToDrive() {
+        for (int i = 0; i < MAX_FRAMES_TO_DRIVE; ++i) {
+            if (Driving()) {
+                return true;
+            }
+            if (_session->Failed()) {
+                _error = "the autoplayer gave up: " + _log.str();
+                return false;
+            }
+            Frame();
+            AfterFrame();
+        }
+        _error =
+            "no drive of a full load within " + std::to_string(MAX_FRAMES_TO_DRIVE) + " frames";
+        return false;
+    }
+
+private:
+    SaveFolder _save;
+    std::ostringstream _log;
+    std::unique_ptr<engine::Engine> _engine;
+    std::unique_ptr<app::PlaySession> _session;
+    std::unique_ptr<app::GameProbe> _probe;
+    std::string _error;
+};
+
+void BM_GameFrame_DriveFullLoad(benchmark::State& state) {
+    PlayedGame game;
+    if (!game.Error().empty() || !game.PlayToDrive()) {
+        state.SkipWithError(game.Error().c_str());
+        return;
+    }
+    std::vector<double> frames;
+    std::vector<double> cpuFrames;
+    frames.reserve(1 << 20);
+    cpuFrames.reserve(frames.capacity());
+    uint64_t allocations = 0;
+    int drives = 1;
+    for (auto _ : state) {
+        if (!game.Driving()) {
+            ++drives;
+            if (!game.PlayToDrive()) {
+                state.SkipWithError(game.Error().c_str());
+                return;
+            }
+        }
+        const double cpuStarted = ThreadCpuMicroseconds();
+        const fixtures::AllocationCounter counter;
+        const auto started = std::chrono::steady_clock::now();
+        game.Frame();
+        const auto ended = std::chrono::steady_clock::now();
+        allocations += counter.Allocations();
+        const double cpu = ThreadCpuMicroseconds() - cpuStarted;
+        const double seconds = std::chrono::duration<double>(ended - started).count();
+        state.SetIterationTime(seconds);
+        if (frames.size() < frames.capacity()) {
+            frames.push_back(seconds * 1e6);
+            cpuFrames.push_back(cpu);
+        }
+
+        game.AfterFrame();
+    }
+    const double count = static_cast<double>(state.iterations());
+    const double worst = frames.empty() ? 0.0 : *std::max_element(frames.begin(), frames.end());
+    state.counters["allocs/frame"] = count > 0 ? static_cast<double>(allocations) / count : 0.0;
+    state.counters["median us"] = Median(frames);
+    state.counters["worst us"] = worst;
+    state.counters["worst cpu us"] =
+        cpuFrames.empty() ? 0.0 : *std::max_element(cpuFrames.begin(), cpuFrames.end());
+    state.counters["drives"] = drives;
+}
+BENCHMARK(BM_GameFrame_DriveFullLoad)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+}  // namespace
