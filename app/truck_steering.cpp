@@ -10,6 +10,7 @@
 #include "game/delivery/delivery_route.h"
 #include "game/delivery/delivery_truck.h"
 #include "game/delivery/traffic_car.h"
+#include "game/util/object_pool.h"
 
 namespace app {
 namespace {
@@ -73,10 +74,31 @@ RoadThing TruckSteering::Thing(const RoadFrame::Place& truck, const RoadFrame::P
     return {along - truck.along, place.across / perOffset, std::abs(perOffset)};
 }
 
+std::vector<game::TrafficCar*> TruckSteering::TrafficCars(const engine::Scene& scene) {
+    // Every traffic car comes from its template's pool, a root that parents the cars it made:
+    // looking there instead of through the whole scene keeps a headless run fast.
+    std::vector<game::TrafficCar*> cars;
+    for (size_t r = 0; r < scene.RootCount(); ++r) {
+        const engine::SceneNode& root = scene.Root(r);
+        if (!root.ActiveInHierarchy() || root.GetComponent<game::ObjectPool>() == nullptr) {
+            continue;
+        }
+        for (size_t c = 0; c < root.ChildCount(); ++c) {
+            const engine::SceneNode& child = root.Child(c);
+            if (!child.ActiveInHierarchy() || child.IsBeingDestroyed()) {
+                continue;
+            }
+            if (auto* car = child.GetComponent<game::TrafficCar>()) {
+                cars.push_back(car);
+            }
+        }
+    }
+    return cars;
+}
+
 std::vector<RoadThing> TruckSteering::Traffic(const engine::Scene& scene, const RoadFrame& road,
                                               const RoadFrame::Place& truck, double clock) {
-    std::vector<game::TrafficCar*> cars;
-    scene.FindAll(cars);
+    const std::vector<game::TrafficCar*> cars = TrafficCars(scene);
     const double elapsed = clock - _seenAt;
     std::vector<Seen> seen;
     std::vector<RoadThing> things;

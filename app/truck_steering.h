@@ -57,6 +57,8 @@ private:
     // How a place on the road looks to the planner from the truck at `truck`.
     static RoadThing Thing(const RoadFrame::Place& truck, const RoadFrame::Place& place,
                            float along);
+    // The traffic cars on the road now.
+    static std::vector<game::TrafficCar*> TrafficCars(const engine::Scene& scene);
     std::vector<RoadThing> Traffic(const engine::Scene& scene, const RoadFrame& road,
                                    const RoadFrame::Place& truck, double clock);
     static std::vector<RoadThing> Checkpoints(const game::DeliveryRoute& route,

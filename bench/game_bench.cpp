@@ -18,6 +18,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -148,6 +149,11 @@ public:
         _probe->Refresh();
     }
 
+    game::GameplayState State() const {
+        return _probe->State().value_or(game::GameplayState::Home);
+    }
+    int LevelsDone() const { return _session->LevelsDone(); }
+
     // The truck of a full load is on its way and has not reached the finish yet (where its
     // buyers step out for the sale).
     bool Driving() const {
@@ -232,5 +238,52 @@ void BM_GameFrame_DriveFullLoad(benchmark::State& state) {
     state.counters["drives"] = drives;
 }
 BENCHMARK(BM_GameFrame_DriveFullLoad)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// A headless autoplay run as `carfactory --headless --autoplay` makes it: each iteration is one
+// frame and what the run does after it (the autoplayer's look at the game and its touches), from
+// level 1 on, levels after levels. Reported: game seconds per wall second ("x real time", goal at
+// least 1000), and the wall milliseconds each gameplay state costs per second of game time in it
+// ("ms/s home", ...), which show where a level's time goes.
+void BM_HeadlessAutoplay(benchmark::State& state) {
+    PlayedGame game;
+    if (!game.Error().empty()) {
+        state.SkipWithError(game.Error().c_str());
+        return;
+    }
+    constexpr size_t STATES = static_cast<size_t>(game::GameplayState::SellingCars) + 1;
+    std::array<double, STATES> seconds{};
+    std::array<int64_t, STATES> frames{};
+    for (auto _ : state) {
+        const auto index = static_cast<size_t>(game.State());
+        const auto started = std::chrono::steady_clock::now();
+        game.Frame();
+        game.AfterFrame();
+        const double elapsed =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        state.SetIterationTime(elapsed);
+        if (index < STATES) {
+            seconds[index] += elapsed;
+            ++frames[index];
+        }
+    }
+    double wall = 0.0;
+    for (double s : seconds) {
+        wall += s;
+    }
+    const double gameSeconds = static_cast<double>(state.iterations()) * FRAME;
+    state.counters["x real time"] = wall > 0.0 ? gameSeconds / wall : 0.0;
+    state.counters["levels"] = game.LevelsDone();
+    const char* names[STATES] = {"home", "assembling", "loading", "drive", "selling"};
+    for (size_t i = 0; i < STATES; ++i) {
+        const double inState = static_cast<double>(frames[i]) * FRAME;
+        state.counters[std::string("ms/s ") + names[i]] =
+            inState > 0.0 ? seconds[i] * 1e3 / inState : 0.0;
+    }
+}
+// About six levels of game time.
+BENCHMARK(BM_HeadlessAutoplay)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(60 * 330);
 
 }  // namespace

@@ -151,6 +151,9 @@ void Component::RunEnable() {
         return;
     }
     _enableCalled = true;
+    if (Scene* scene = GetScene(); scene != nullptr && !_started) {
+        scene->QueueStart(*this);
+    }
     const WorkOwner::Scope scope(*this);
     OnEnable();
 }

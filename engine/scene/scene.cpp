@@ -265,6 +265,9 @@ void Scene::Register(Component& component) {
             _hooked[hook].push_back(&component);
         }
     }
+}
+
+void Scene::QueueStart(Component& component) {
     _pendingStart.emplace_back(component);
 }
 
@@ -324,24 +327,19 @@ void Scene::RunFixedUpdate() {
 }
 
 void Scene::RunStart() {
-    // Starts can add components; those get theirs in this same pass. Components that are not
-    // active and enabled yet keep waiting: they are moved down in place, so that a frame with
-    // only waiting components allocates nothing.
-    size_t kept = 0;
+    // Starts can add components; those get theirs in this same pass. A component that is no
+    // longer active and enabled is queued again when it is (Component::RunEnable), so the hidden
+    // objects of pools cost nothing here while they wait.
     for (size_t i = 0; i < _pendingStart.size(); ++i) {
         Component* component = _pendingStart[i].Get();
-        if (component == nullptr || component->_started) {
-            continue;
-        }
-        if (!component->IsActiveAndEnabled()) {
-            _pendingStart[kept++] = _pendingStart[i];
+        if (component == nullptr || component->_started || !component->IsActiveAndEnabled()) {
             continue;
         }
         component->_started = true;
         const WorkOwner::Scope scope(*component);
         component->Start();
     }
-    _pendingStart.resize(kept);
+    _pendingStart.clear();
 }
 
 void Scene::RunUpdate() {

@@ -94,6 +94,8 @@ private:
 
     void Register(Component& component);
     void Unregister(Component& component);
+    // The component is active and enabled and has not started: it starts in the next RunStart.
+    void QueueStart(Component& component);
     // The component's class has no `hook`: it leaves that list.
     void DropHook(Component& component, ComponentHook hook);
     // A class was found to lack a hook: the lists drop its other components at the end of the
