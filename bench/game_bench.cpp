@@ -14,6 +14,7 @@
 // Reported: the median and the worst frame ("median us", "worst us"), heap allocations per
 // measured frame ("allocs/frame", counted only inside the frame loop's calls) and how many
 // drives the frames came from. Goals: worst frame under 1 ms; no allocation per frame.
+#include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -35,16 +36,21 @@
 #include "engine/core/guid.h"
 #include "engine/core/random.h"
 #include "engine/input/screen.h"
+#include "engine/renderer/renderer.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/engine_components.h"
 #include "game/core/game_components.h"
 #include "game/core/game_manager.h"
 #include "game/delivery/citizen.h"
+#include "game/delivery/crowd_controller.h"
 #include "game/delivery/delivery_truck.h"
+#include "game/factory/cars_data.h"
 #include "game/factory/factory_manager.h"
+#include "game/factory/workstation.h"
 #include "game/ui/fader.h"
 #include "game/ui/tutorial_manager.h"
 #include "tests/fixtures/allocation_counter.h"
+#include "tests/fixtures/gl_context.h"
 
 namespace {
 
@@ -71,6 +77,14 @@ double ThreadCpuMicroseconds() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) * 1e-3;
+}
+
+// Processor time of every thread of this process so far, milliseconds (the software
+// rasteriser's threads included).
+double ProcessCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
 }
 
 // A fresh folder for the player's save, removed with it.
@@ -148,6 +162,9 @@ public:
         _session->AfterFrame();
         _probe->Refresh();
     }
+
+    engine::Scene& GetScene() { return _engine->GetScene(); }
+    const game::DeliveryTruck* Truck() const { return _probe->Truck(); }
 
     game::GameplayState State() const {
         return _probe->State().value_or(game::GameplayState::Home);
@@ -285,5 +302,124 @@ BENCHMARK(BM_HeadlessAutoplay)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(60 * 330);
+
+}  // namespace
+
+namespace {
+
+// The busiest moment to draw: a full load's drive towards the crowd of 40, from the moment the
+// crowd is within this distance of the truck (the fog's far end: nothing farther shows) until the
+// truck passes it. The truck, its seven cars, the traffic, the road's scenery and the crowd are
+// all in view then, with the truck's price label and the level and money panels.
+constexpr float CROWD_IN_VIEW = 140.0f;
+
+bool NearingTheCrowd(PlayedGame& game, const engine::SceneNode& crowd) {
+    const game::DeliveryTruck* truck = game.Truck();
+    if (!game.Driving() || truck == nullptr) {
+        return false;
+    }
+    const game::FactoryManager* factory = game::FactoryManager::Instance();
+    if (factory != nullptr && factory->HasPassedCrowdCheckpoint()) {
+        return false;
+    }
+    const engine::Vec3 apart = crowd.Position() - truck->Node().Position();
+    return glm::length(engine::Vec3(apart.x, 0.0f, apart.z)) < CROWD_IN_VIEW;
+}
+
+// The game scene drawn at 1080 x 1920 offscreen (llvmpipe where there is no GPU) at its busiest
+// moment (above). Set-up plays levels 1 and 2 and brings level 3 to the crowd; each iteration
+// then runs one game frame (and the autoplayer after it), untimed, and draws it: the time of
+// Renderer::Render followed by glFinish is the iteration's time. Between two crowds the game
+// plays on without drawing. Reported as the renderer benchmark does: "median ms", the CPU time
+// of Render on the calling thread ("cpu ms"), the processor time of all threads per frame
+// ("work ms", the rasteriser's included; it hardly changes with the machine's load), what was
+// drawn, and allocations per drawn frame. Goal: median under 16.6 ms.
+void BM_GameRender_NearingTheCrowd(benchmark::State& state) {
+    std::string why;
+    if (fixtures::GlContext::Get(&why, WIDTH, HEIGHT) == nullptr) {
+        state.SkipWithError(("no GL context: " + why).c_str());
+        return;
+    }
+    PlayedGame game;
+    engine::Renderer renderer;
+    std::string error;
+    if (!game.Error().empty() || !renderer.Initialize(CARFACTORY_ASSETS_DIR, error)) {
+        state.SkipWithError(!game.Error().empty() ? game.Error().c_str() : error.c_str());
+        return;
+    }
+    const auto* crowd = game.GetScene().FindFirst<game::CrowdController>();
+    if (crowd == nullptr) {
+        state.SkipWithError("the game scene has no crowd");
+        return;
+    }
+    const auto playToTheCrowd = [&]() {
+        for (int i = 0; i < MAX_FRAMES_TO_DRIVE && !NearingTheCrowd(game, crowd->Node()); ++i) {
+            if (!game.Driving() && !game.PlayToDrive()) {
+                return false;
+            }
+            game.Frame();
+            game.AfterFrame();
+        }
+        return NearingTheCrowd(game, crowd->Node());
+    };
+    if (!playToTheCrowd()) {
+        state.SkipWithError(("the truck never neared the crowd: " + game.Error()).c_str());
+        return;
+    }
+    // Every mesh of the view is uploaded and every buffer has grown during these frames.
+    for (int i = 0; i < 5; ++i) {
+        renderer.Render(game.GetScene(), WIDTH, HEIGHT);
+    }
+    glFinish();
+
+    std::vector<double> totals;
+    std::vector<double> cpus;
+    totals.reserve(100000);
+    cpus.reserve(100000);
+    uint64_t allocations = 0;
+    double work = 0.0;
+    double meshes = 0.0;
+    double drawCalls = 0.0;
+    int crowds = 1;
+    for (auto _ : state) {
+        game.Frame();
+        game.AfterFrame();
+        if (!NearingTheCrowd(game, crowd->Node())) {
+            ++crowds;
+            if (!playToTheCrowd()) {
+                state.SkipWithError("the truck never neared the crowd again");
+                return;
+            }
+        }
+        const fixtures::AllocationCounter counter;
+        const double workBefore = ProcessCpuMilliseconds();
+        const auto started = std::chrono::steady_clock::now();
+        renderer.Render(game.GetScene(), WIDTH, HEIGHT);
+        glFinish();
+        const auto ended = std::chrono::steady_clock::now();
+        work += ProcessCpuMilliseconds() - workBefore;
+        allocations += counter.Allocations();
+        const double seconds = std::chrono::duration<double>(ended - started).count();
+        state.SetIterationTime(seconds);
+        if (totals.size() < totals.capacity()) {
+            totals.push_back(seconds * 1e3);
+            cpus.push_back(renderer.Stats().cpuMilliseconds);
+        }
+        meshes += renderer.Stats().meshes;
+        drawCalls += renderer.Stats().drawCalls;
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["median ms"] = Median(totals);
+    state.counters["cpu ms"] = Median(cpus);
+    state.counters["work ms"] = frames > 0 ? work / frames : 0.0;
+    state.counters["allocs/frame"] = frames > 0 ? static_cast<double>(allocations) / frames : 0.0;
+    state.counters["meshes"] = frames > 0 ? meshes / frames : 0.0;
+    state.counters["draw calls"] = frames > 0 ? drawCalls / frames : 0.0;
+    state.counters["crowds"] = crowds;
+}
+BENCHMARK(BM_GameRender_NearingTheCrowd)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 
 }  // namespace
