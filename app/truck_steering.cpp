@@ -36,8 +36,13 @@ std::optional<TouchEvent> TruckSteering::Next(const engine::Scene& scene,
         return std::nullopt;
     }
     const float step = std::min(1.0f, route->MaxRouteOffset());
-    const RoadFrame road(
-        *line, (route->GetWaypointPositon(0, step) - route->GetWaypointPositon(0, 0.0f)) / step);
+    const engine::Vec3 lateralStep =
+        (route->GetWaypointPositon(0, step) - route->GetWaypointPositon(0, 0.0f)) / step;
+    // Made again only for another route.
+    if (!_road || !_road->MadeFrom(*line, lateralStep)) {
+        _road.emplace(*line, lateralStep);
+    }
+    const RoadFrame& road = *_road;
     const std::optional<RoadFrame::Place> here = road.Locate(truck.Node().Position());
     if (!here) {
         return std::nullopt;

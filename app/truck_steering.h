@@ -67,6 +67,7 @@ private:
     void TrackSpeed(engine::Vec3 position, double clock);
 
     LanePlanner _planner;
+    std::optional<RoadFrame> _road;
     // +1: a swipe to the right lowers the offset, as the game is made; -1: the other way.
     float _direction = 1.0f;
     std::optional<float> _offsetBefore;

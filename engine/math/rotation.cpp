@@ -18,9 +18,17 @@ float Wrap360(float degrees) {
 }  // namespace
 
 Quat QuatFromEuler(Vec3 degrees) {
-    const Vec3 r = glm::radians(degrees);
-    return glm::angleAxis(r.y, VEC3_UP) * glm::angleAxis(r.x, VEC3_RIGHT) *
-           glm::angleAxis(r.z, VEC3_FORWARD);
+    // Ry * Rx * Rz multiplied out from the three half-angle quaternions (tweens turn wheels with
+    // this every frame).
+    const Vec3 half = glm::radians(degrees) * 0.5f;
+    const float cx = std::cos(half.x);
+    const float sx = std::sin(half.x);
+    const float cy = std::cos(half.y);
+    const float sy = std::sin(half.y);
+    const float cz = std::cos(half.z);
+    const float sz = std::sin(half.z);
+    return Quat(cx * cy * cz + sx * sy * sz, cy * sx * cz + cx * sy * sz,
+                cx * sy * cz - cy * sx * sz, cx * cy * sz - sx * sy * cz);
 }
 
 Vec3 EulerFromQuat(Quat rotation) {

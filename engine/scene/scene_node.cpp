@@ -161,30 +161,11 @@ bool SceneNode::IsDescendantOf(const SceneNode& ancestor) const {
 
 // --- transform ---
 
-void SceneNode::MarkTransformDirty() {
-    // A clean node always has clean ancestors, so a dirty node's subtree is dirty already.
-    if (_worldDirty) {
-        return;
-    }
+void SceneNode::MarkSubtreeDirty() {
     _worldDirty = true;
     for (const auto& child : _children) {
         child->MarkTransformDirty();
     }
-}
-
-void SceneNode::SetLocalPosition(Vec3 position) {
-    _localPosition = position;
-    MarkTransformDirty();
-}
-
-void SceneNode::SetLocalRotation(Quat rotation) {
-    _localRotation = glm::normalize(rotation);
-    MarkTransformDirty();
-}
-
-void SceneNode::SetLocalScale(Vec3 scale) {
-    _localScale = scale;
-    MarkTransformDirty();
 }
 
 Vec3 SceneNode::LocalEulerAngles() const {
