@@ -390,6 +390,11 @@ void BM_GameRender_NearingTheCrowd(benchmark::State& state) {
                 state.SkipWithError("the truck never neared the crowd again");
                 return;
             }
+            // Another level's route: its meshes are uploaded before the frames are measured.
+            for (int i = 0; i < 5; ++i) {
+                renderer.Render(game.GetScene(), WIDTH, HEIGHT);
+            }
+            glFinish();
         }
         const fixtures::AllocationCounter counter;
         const double workBefore = ProcessCpuMilliseconds();

@@ -483,11 +483,8 @@ bool Animator::TakeTransition() {
     const std::vector<AnimatorParameter>& parameters = _controller->Parameters();
     // "Any state" transitions come before the current state's own.
     for (int pass = 0; pass < 2; ++pass) {
-        for (size_t i = 0; i < transitions.size(); ++i) {
-            const AnimatorTransition& transition = transitions[i];
-            if (pass == 0 ? transition.from != ANY_STATE : transition.from != _current.state) {
-                continue;
-            }
+        for (const int i : _controller->TransitionsFrom(pass == 0 ? ANY_STATE : _current.state)) {
+            const AnimatorTransition& transition = transitions[static_cast<size_t>(i)];
             if (pass == 0 && transition.to == _current.state && !transition.canTransitionToSelf) {
                 continue;
             }
@@ -529,7 +526,7 @@ bool Animator::TakeTransition() {
                     _values[condition.parameter] = 0.0f;
                 }
             }
-            StartTransition(static_cast<int>(i));
+            StartTransition(i);
             return true;
         }
     }

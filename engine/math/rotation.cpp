@@ -17,20 +17,6 @@ float Wrap360(float degrees) {
 
 }  // namespace
 
-Quat QuatFromEuler(Vec3 degrees) {
-    // Ry * Rx * Rz multiplied out from the three half-angle quaternions (tweens turn wheels with
-    // this every frame).
-    const Vec3 half = glm::radians(degrees) * 0.5f;
-    const float cx = std::cos(half.x);
-    const float sx = std::sin(half.x);
-    const float cy = std::cos(half.y);
-    const float sy = std::sin(half.y);
-    const float cz = std::cos(half.z);
-    const float sz = std::sin(half.z);
-    return Quat(cx * cy * cz + sx * sy * sz, cy * sx * cz + cx * sy * sz,
-                cx * sy * cz - cy * sx * sz, cx * cy * sz - sx * sy * cz);
-}
-
 Vec3 EulerFromQuat(Quat rotation) {
     // With R = Ry * Rx * Rz: m12 = -sin(x), m02 / m22 give y, m10 / m11 give z (row, column).
     const glm::mat3 m = glm::mat3_cast(glm::normalize(rotation));

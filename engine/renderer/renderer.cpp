@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <utility>
 
 #include "engine/camera/camera.h"
 #include "engine/core/log.h"
@@ -22,6 +23,7 @@
 #include "engine/renderer/sky_pass.h"
 #include "engine/renderer/texture_cache.h"
 #include "engine/renderer/ui_renderer.h"
+#include "engine/scene/component_cast.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_node.h"
 
@@ -64,9 +66,10 @@ struct Renderer::Impl {
         }
         for (size_t i = 0; i < node.ComponentCount(); ++i) {
             Component& component = node.ComponentAt(i);
-            if (const auto* renderer = dynamic_cast<const MeshRenderer*>(&component)) {
+            if (const auto* renderer = ComponentCast<MeshRenderer>(std::as_const(component))) {
                 AddMesh(node, *renderer);
-            } else if (const auto* effect = dynamic_cast<const ParticleEffect*>(&component)) {
+            } else if (const auto* effect =
+                           ComponentCast<ParticleEffect>(std::as_const(component))) {
                 // Particles of a stopped effect still finish their lives on screen.
                 if (effect->IsActiveAndEnabled() && effect->ParticleCount() > 0) {
                     effects.push_back(effect);

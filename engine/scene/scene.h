@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/scene/component.h"
+#include "engine/scene/component_cast.h"
 #include "engine/scene/routine_scheduler.h"
 #include "engine/scene/scene_node.h"
 
@@ -162,7 +163,7 @@ template <class T>
 T* Scene::FindFirst() const {
     T* found = nullptr;
     ForEachActiveComponent([&found](Component& component) {
-        found = dynamic_cast<T*>(&component);
+        found = ComponentCast<T>(component);
         return found == nullptr;
     });
     return found;
@@ -172,7 +173,7 @@ template <class T>
 size_t Scene::Count() const {
     size_t count = 0;
     ForEachActiveComponent([&count](Component& component) {
-        count += dynamic_cast<T*>(&component) != nullptr ? 1 : 0;
+        count += ComponentCast<T>(component) != nullptr ? 1 : 0;
         return true;
     });
     return count;
@@ -181,7 +182,7 @@ size_t Scene::Count() const {
 template <class T>
 void Scene::FindAll(std::vector<T*>& out) const {
     ForEachActiveComponent([&out](Component& component) {
-        if (auto* typed = dynamic_cast<T*>(&component)) {
+        if (auto* typed = ComponentCast<T>(component)) {
             out.push_back(typed);
         }
         return true;
