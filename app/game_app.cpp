@@ -275,11 +275,13 @@ int GameApp::RunGame(const RunOptions& options) {
         return EndSession(session);
     }
 
-    char summary[256];
+    const double gameSeconds = static_cast<double>(frames) * limits.frameTime;
+    char summary[320];
     std::snprintf(summary, sizeof summary,
-                  "carfactory: ran %lld frames (%.2f s of game time) of scene \"%s\" in %.3f s\n",
-                  static_cast<long long>(frames), static_cast<double>(frames) * limits.frameTime,
-                  engine.GetScene().Name().c_str(), realSeconds);
+                  "carfactory: ran %lld frames (%.2f s of game time) of scene \"%s\" in %.3f s "
+                  "(%.0f times real time)\n",
+                  static_cast<long long>(frames), gameSeconds, engine.GetScene().Name().c_str(),
+                  realSeconds, realSeconds > 0.0 ? gameSeconds / realSeconds : 0.0);
     _out << summary;
     return EndSession(session);
 }

@@ -57,6 +57,7 @@ public:
     // The autoplayer is done, or has given up.
     bool Finished() const { return _autoplayer && _autoplayer->Finished(); }
     bool Failed() const { return _autoplayer && _autoplayer->Failed(); }
+    int LevelsDone() const { return _autoplayer ? _autoplayer->LevelsDone() : 0; }
     // After the last frame: writes the recording. False with `error` set when it cannot.
     bool End(std::string& error);
 

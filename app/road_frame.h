@@ -28,9 +28,25 @@ public:
     // Where `point` is; nothing for a line of fewer than two distinct points.
     std::optional<Place> Locate(engine::Vec3 point) const;
 
+    // The line it was made from (for callers that keep a frame while the line stays).
+    bool MadeFrom(const std::vector<engine::Vec3>& line, engine::Vec3 lateralStep) const {
+        return line == _source && Flat(lateralStep) == _step;
+    }
+
 private:
+    // A stretch of the line between two of its points, worked out once.
+    struct Segment {
+        engine::Vec3 direction{0.0f};
+        float length = 0.0f;
+        engine::Vec3 middle{0.0f};
+    };
+
+    static engine::Vec3 Flat(engine::Vec3 v) { return {v.x, 0.0f, v.z}; }
+
+    std::vector<engine::Vec3> _source;
     std::vector<engine::Vec3> _line;
     std::vector<float> _starts;  // distance along the line at each point
+    std::vector<Segment> _segments;
     engine::Vec3 _step{0.0f};
 };
 

@@ -108,6 +108,7 @@ AnimationLibrary::AnimationLibrary(const std::filesystem::path& assetsRoot) {
 AnimationLibrary::~AnimationLibrary() = default;
 
 void AnimationLibrary::Clear() {
+    _asked.clear();
     _files.clear();
 }
 
@@ -151,6 +152,18 @@ bool AnimationLibrary::CheckPath(std::string_view path, std::string& normalised,
 }
 
 const AnimationLibrary::File* AnimationLibrary::GetFile(std::string_view path, std::string& error) {
+    if (const auto asked = _asked.find(path); asked != _asked.end()) {
+        return asked->second;
+    }
+    const File* file = FindOrLoad(path, error);
+    if (file != nullptr) {
+        _asked.emplace(std::string(path), file);
+    }
+    return file;
+}
+
+const AnimationLibrary::File* AnimationLibrary::FindOrLoad(std::string_view path,
+                                                           std::string& error) {
     std::string normalised;
     if (!CheckPath(path, normalised, error)) {
         return nullptr;

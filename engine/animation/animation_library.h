@@ -75,6 +75,8 @@ private:
     // The loaded file, or null with `error` set. A failed load is remembered, so a broken file
     // is read (and reported) once.
     const File* GetFile(std::string_view path, std::string& error);
+    // GetFile for a path not asked for before.
+    const File* FindOrLoad(std::string_view path, std::string& error);
     bool CheckPath(std::string_view path, std::string& normalised, std::string& error) const;
     std::unique_ptr<File> Load(const std::string& path, std::string& error);
     // Null after recording a fault in `reader`: a state's clip of another file that is missing.
@@ -86,6 +88,9 @@ private:
 
     std::filesystem::path _root;
     std::map<std::string, std::unique_ptr<File>, std::less<>> _files;
+    // Paths as callers wrote them -> their file, for paths already checked and loaded: every
+    // animator of an instantiated object asks again, and checking a path reads the file system.
+    std::map<std::string, const File*, std::less<>> _asked;
     // Files being loaded, outermost first: one met again refers to itself.
     std::vector<std::string> _loading;
 };

@@ -150,7 +150,20 @@ void Animator::Restart() {
         _values.push_back(parameter.defaultValue);
     }
     const int count = static_cast<int>(_controller->States().size());
+    ReserveTargets();
     Enter(_current, std::clamp(_controller->DefaultState(), 0, count - 1), 0.0);
+}
+
+void Animator::ReserveTargets() {
+    size_t tracks = 0;
+    const int count = static_cast<int>(_controller->States().size());
+    for (int state = 0; state < count; ++state) {
+        if (const std::shared_ptr<const AnimationClip> clip = ClipFor(state)) {
+            tracks = std::max(tracks, clip->Tracks().size());
+        }
+    }
+    _current.targets.reserve(tracks);
+    _next.targets.reserve(tracks);
 }
 
 std::shared_ptr<const AnimationClip> Animator::ClipFor(int state) const {
@@ -360,6 +373,7 @@ void Animator::SetOverrideClips(const AnimatorOverrides& overrides) {
     if (!_controller) {
         return;
     }
+    ReserveTargets();
     for (Playback* playback : {&_current, &_next}) {
         if (playback->state >= 0) {
             playback->clip = ClipFor(playback->state);
@@ -469,11 +483,8 @@ bool Animator::TakeTransition() {
     const std::vector<AnimatorParameter>& parameters = _controller->Parameters();
     // "Any state" transitions come before the current state's own.
     for (int pass = 0; pass < 2; ++pass) {
-        for (size_t i = 0; i < transitions.size(); ++i) {
-            const AnimatorTransition& transition = transitions[i];
-            if (pass == 0 ? transition.from != ANY_STATE : transition.from != _current.state) {
-                continue;
-            }
+        for (const int i : _controller->TransitionsFrom(pass == 0 ? ANY_STATE : _current.state)) {
+            const AnimatorTransition& transition = transitions[static_cast<size_t>(i)];
             if (pass == 0 && transition.to == _current.state && !transition.canTransitionToSelf) {
                 continue;
             }
@@ -515,7 +526,7 @@ bool Animator::TakeTransition() {
                     _values[condition.parameter] = 0.0f;
                 }
             }
-            StartTransition(static_cast<int>(i));
+            StartTransition(i);
             return true;
         }
     }

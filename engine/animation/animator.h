@@ -151,6 +151,9 @@ private:
     void Restart();
     void Enter(Playback& playback, int state, double time);
     void Bind(Playback& playback);
+    // Room in both playbacks for the targets of the controller's largest clip, so that changing
+    // states while playing allocates nothing.
+    void ReserveTargets();
     std::shared_ptr<const AnimationClip> ClipFor(int state) const;
     AnimatorStateInfo InfoOf(const Playback& playback) const;
     float NormalizedTime(const Playback& playback) const;

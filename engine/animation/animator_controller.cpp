@@ -1,6 +1,8 @@
 // Building and lookups of animator controllers.
 #include "engine/animation/animator_controller.h"
 
+#include <algorithm>
+
 #include "engine/animation/animator.h"
 
 namespace engine {
@@ -38,7 +40,18 @@ int AnimatorController::AddState(std::string_view name, std::shared_ptr<const An
 }
 
 void AnimatorController::AddTransition(AnimatorTransition transition) {
+    const auto slot = static_cast<size_t>(std::max(transition.from, ANY_STATE) + 1);
+    if (_transitionsFrom.size() <= slot) {
+        _transitionsFrom.resize(slot + 1);
+    }
+    _transitionsFrom[slot].push_back(static_cast<int>(_transitions.size()));
     _transitions.push_back(std::move(transition));
+}
+
+const std::vector<int>& AnimatorController::TransitionsFrom(int from) const {
+    static const std::vector<int> NONE;
+    const auto slot = static_cast<size_t>(std::max(from, ANY_STATE) + 1);
+    return slot < _transitionsFrom.size() ? _transitionsFrom[slot] : NONE;
 }
 
 }  // namespace engine

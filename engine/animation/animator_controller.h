@@ -85,6 +85,8 @@ public:
     const std::vector<AnimatorParameter>& Parameters() const { return _parameters; }
     const std::vector<AnimatorState>& States() const { return _states; }
     const std::vector<AnimatorTransition>& Transitions() const { return _transitions; }
+    // Indices into Transitions() of those leaving `from` (a state, or ANY_STATE), in order.
+    const std::vector<int>& TransitionsFrom(int from) const;
     int DefaultState() const { return _defaultState; }
 
     // Index of the parameter / state with this hash, or -1.
@@ -103,6 +105,8 @@ private:
     std::vector<AnimatorParameter> _parameters;
     std::vector<AnimatorState> _states;
     std::vector<AnimatorTransition> _transitions;
+    // By `from` + 1 (ANY_STATE first), so that an animator checks only what may leave its state.
+    std::vector<std::vector<int>> _transitionsFrom;
     int _defaultState = 0;
 };
 

@@ -64,7 +64,14 @@ Listener* Callable(const Ref<Component>& entry) {
 
 }  // namespace
 
-CollisionWorld::CollisionWorld() = default;
+CollisionWorld::CollisionWorld() {
+    // Room for the overlaps of a busy scene, so that a step with more of them than any before
+    // seldom allocates.
+    constexpr size_t OVERLAPS = 64;
+    _pairs.reserve(OVERLAPS);
+    _found.reserve(OVERLAPS);
+    _reports.reserve(OVERLAPS);
+}
 
 CollisionWorld::~CollisionWorld() {
     for (Entry& entry : _entries) {

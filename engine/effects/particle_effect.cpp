@@ -74,6 +74,23 @@ void ParticleEffect::Awake() {
     _run.particles.Allocate(static_cast<size_t>(_settings.maxParticles));
 }
 
+void ParticleEffect::ReserveParticles(bool withChildren) {
+    if (withChildren) {
+        ForEachEffectIn(Node(), [](ParticleEffect& effect) { effect.ReserveSelf(); });
+    } else {
+        ReserveSelf();
+    }
+}
+
+void ParticleEffect::ReserveSelf() {
+    // The settings as Awake will leave them; storage already of that size (and its live
+    // particles) is kept.
+    CheckSettings();
+    if (_run.particles.Capacity() != static_cast<size_t>(_settings.maxParticles)) {
+        _run.particles.Allocate(static_cast<size_t>(_settings.maxParticles));
+    }
+}
+
 void ParticleEffect::OnEnable() {
     if (EffectsSystem* system = EffectsSystem::Current()) {
         system->Register(*this);

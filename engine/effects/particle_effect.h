@@ -60,6 +60,9 @@ public:
     void Stop(bool withChildren = true, StopBehavior behavior = StopBehavior::StopEmitting);
     // Drops the live particles; a play whose emission is over then stops at the next Update.
     void Clear(bool withChildren = true);
+    // Allocates the particle storage now (it is otherwise allocated when the effect wakes), so
+    // that an effect kept hidden until something happens allocates nothing when first shown.
+    void ReserveParticles(bool withChildren = true);
 
     // From Play until the effect has stopped by itself or Stop was called.
     bool IsPlaying() const { return _run.playing; }
@@ -102,6 +105,7 @@ private:
     // One frame of simulation (called by the system).
     void Advance(float deltaTime);
     void PlaySelf();
+    void ReserveSelf();
     void StopSelf(StopBehavior behavior);
     // Emits over the last `seconds` of the step (the part after the start delay).
     void Emit(float seconds);

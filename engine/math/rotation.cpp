@@ -17,12 +17,6 @@ float Wrap360(float degrees) {
 
 }  // namespace
 
-Quat QuatFromEuler(Vec3 degrees) {
-    const Vec3 r = glm::radians(degrees);
-    return glm::angleAxis(r.y, VEC3_UP) * glm::angleAxis(r.x, VEC3_RIGHT) *
-           glm::angleAxis(r.z, VEC3_FORWARD);
-}
-
 Vec3 EulerFromQuat(Quat rotation) {
     // With R = Ry * Rx * Rz: m12 = -sin(x), m02 / m22 give y, m10 / m11 give z (row, column).
     const glm::mat3 m = glm::mat3_cast(glm::normalize(rotation));

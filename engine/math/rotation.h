@@ -3,11 +3,25 @@
 // the given up as it can be.
 #pragma once
 
+#include <cmath>
+
 #include "engine/math/types.h"
 
 namespace engine {
 
-Quat QuatFromEuler(Vec3 degrees);
+// Ry * Rx * Rz multiplied out from the three half-angle quaternions; inline, as animators and
+// tweens turn thousands of Euler angles into rotations a frame.
+inline Quat QuatFromEuler(Vec3 degrees) {
+    const Vec3 half = glm::radians(degrees) * 0.5f;
+    const float cx = std::cos(half.x);
+    const float sx = std::sin(half.x);
+    const float cy = std::cos(half.y);
+    const float sy = std::sin(half.y);
+    const float cz = std::cos(half.z);
+    const float sz = std::sin(half.z);
+    return Quat(cx * cy * cz + sx * sy * sz, cy * sx * cz + cx * sy * sz,
+                cx * sy * cz - cy * sx * sz, cx * cy * sz - sx * sy * cz);
+}
 // Angles in [0, 360) that QuatFromEuler turns back into the same rotation.
 Vec3 EulerFromQuat(Quat rotation);
 // Identity for a zero forward; any up that is parallel to forward is replaced by another axis.

@@ -14,7 +14,12 @@ void MeshHolder::Awake() {
 }
 
 void MeshHolder::SetMesh(std::string_view nameOrPath) {
-    _meshName = std::string(nameOrPath);
+    // Swapping back and forth between a few names (damage levels) reuses the name's storage, and
+    // the mesh already shown is kept.
+    if (_mesh != nullptr && _meshName == nameOrPath) {
+        return;
+    }
+    _meshName.assign(nameOrPath);
     Resolve();
 }
 

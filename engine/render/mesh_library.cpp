@@ -21,9 +21,12 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
 }
 
 // Round primitives cast their shadows with fewer sides: on the ground the difference does not
-// show, and the shadow pass handles a third of the triangles.
+// show, and the shadow pass handles a third of the triangles. That stand-in has a coarser one of
+// its own again, which the renderer draws where the shape is a few pixels across.
 constexpr int SHADOW_SEGMENTS = 12;
 constexpr int SHADOW_RINGS = 8;
+constexpr int COARSEST_SEGMENTS = 6;
+constexpr int COARSEST_RINGS = 4;
 
 Mesh WithShadowProxy(Mesh mesh, Mesh proxy) {
     proxy.name = mesh.name + " (shadow)";
@@ -41,10 +44,13 @@ std::shared_ptr<const Mesh> EmptyNamed(std::string_view name) {
 
 MeshLibrary::MeshLibrary(std::filesystem::path assetsRoot) : _assetsRoot(std::move(assetsRoot)) {
     Add("box", ProceduralMesh::Box());
-    Add("cylinder",
-        WithShadowProxy(ProceduralMesh::Cylinder(), ProceduralMesh::Cylinder(SHADOW_SEGMENTS)));
-    Add("sphere", WithShadowProxy(ProceduralMesh::Sphere(),
-                                  ProceduralMesh::Sphere(SHADOW_SEGMENTS, SHADOW_RINGS)));
+    Add("cylinder", WithShadowProxy(ProceduralMesh::Cylinder(),
+                                    WithShadowProxy(ProceduralMesh::Cylinder(SHADOW_SEGMENTS),
+                                                    ProceduralMesh::Cylinder(COARSEST_SEGMENTS))));
+    Add("sphere", WithShadowProxy(
+                      ProceduralMesh::Sphere(),
+                      WithShadowProxy(ProceduralMesh::Sphere(SHADOW_SEGMENTS, SHADOW_RINGS),
+                                      ProceduralMesh::Sphere(COARSEST_SEGMENTS, COARSEST_RINGS))));
     Add("plane", ProceduralMesh::Plane());
 }
 

@@ -3,6 +3,8 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -18,6 +20,20 @@ constexpr GLuint NORMAL_SLOT = 1;
 constexpr GLuint UV_SLOT = 9;     // 2 to 8 hold the lit shader's per-instance matrices
 constexpr int VERTEX_FLOATS = 8;  // position, normal, uv
 constexpr GLsizei VERTEX_STRIDE = VERTEX_FLOATS * sizeof(float);
+// A chunked mesh is cut into at most this many cells along its longest side (fewer along the
+// other), over its two longest axes.
+constexpr float CELLS_ALONG_LONGEST = 16.0f;
+
+void SetUpVertexAttributes() {
+    glEnableVertexAttribArray(POSITION_SLOT);
+    glVertexAttribPointer(POSITION_SLOT, 3, GL_FLOAT, GL_FALSE, VERTEX_STRIDE, nullptr);
+    glEnableVertexAttribArray(NORMAL_SLOT);
+    glVertexAttribPointer(NORMAL_SLOT, 3, GL_FLOAT, GL_FALSE, VERTEX_STRIDE,
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(UV_SLOT);
+    glVertexAttribPointer(UV_SLOT, 2, GL_FLOAT, GL_FALSE, VERTEX_STRIDE,
+                          reinterpret_cast<const void*>(6 * sizeof(float)));
+}
 
 }  // namespace
 
@@ -107,20 +123,97 @@ void MeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
                  vertices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(POSITION_SLOT);
-    glVertexAttribPointer(POSITION_SLOT, 3, GL_FLOAT, GL_FALSE, VERTEX_STRIDE, nullptr);
-    glEnableVertexAttribArray(NORMAL_SLOT);
-    glVertexAttribPointer(NORMAL_SLOT, 3, GL_FLOAT, GL_FALSE, VERTEX_STRIDE,
-                          reinterpret_cast<const void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(UV_SLOT);
-    glVertexAttribPointer(UV_SLOT, 2, GL_FLOAT, GL_FALSE, VERTEX_STRIDE,
-                          reinterpret_cast<const void*>(6 * sizeof(float)));
+    SetUpVertexAttributes();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCount * sizeof(uint32_t)),
                  mesh.indices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
     gpu.indexCount = indexCount;
+    UploadChunks(mesh, gpu);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void MeshCache::UploadChunks(const Mesh& mesh, GpuMesh& gpu) {
+    const size_t triangles = static_cast<size_t>(gpu.indexCount) / 3;
+    if (triangles < GpuMesh::CHUNKED_TRIANGLES) {
+        return;
+    }
+    // Cells over the two longest axes of the bounds; each triangle goes to the cell of its
+    // centroid.
+    const Vec3 size = mesh.bounds.Size();
+    int a = 0;
+    int b = 1;
+    if (size[2] > size[a] || size[2] > size[b]) {
+        (size[a] < size[b] ? a : b) = 2;
+    }
+    const float longest = std::max(size[a], size[b]);
+    if (!(longest > 0.0f)) {
+        return;
+    }
+    const float cellSize = longest / CELLS_ALONG_LONGEST;
+    const auto cellsAlong = [cellSize](float extent) {
+        return std::max(1, static_cast<int>(std::ceil(extent / cellSize)));
+    };
+    const int columns = cellsAlong(size[a]);
+    const int rows = cellsAlong(size[b]);
+    const auto cellOf = [&](Vec3 p) {
+        const int column =
+            std::clamp(static_cast<int>((p[a] - mesh.bounds.min[a]) / cellSize), 0, columns - 1);
+        const int row =
+            std::clamp(static_cast<int>((p[b] - mesh.bounds.min[b]) / cellSize), 0, rows - 1);
+        return static_cast<size_t>(row * columns + column);
+    };
+    // Uploading happens once per mesh, so these temporaries are not a per-frame cost.
+    std::vector<size_t> cells(triangles);
+    std::vector<size_t> counts(static_cast<size_t>(columns * rows) + 1, 0);
+    for (size_t t = 0; t < triangles; ++t) {
+        const Vec3 centroid =
+            (mesh.positions[mesh.indices[3 * t]] + mesh.positions[mesh.indices[3 * t + 1]] +
+             mesh.positions[mesh.indices[3 * t + 2]]) /
+            3.0f;
+        cells[t] = cellOf(centroid);
+        ++counts[cells[t] + 1];
+    }
+    for (size_t c = 1; c < counts.size(); ++c) {
+        counts[c] += counts[c - 1];
+    }
+    std::vector<uint32_t> chunked(triangles * 3);
+    std::vector<size_t> next(counts.begin(), counts.end() - 1);
+    for (size_t t = 0; t < triangles; ++t) {
+        const size_t at = 3 * next[cells[t]]++;
+        for (size_t k = 0; k < 3; ++k) {
+            chunked[at + k] = mesh.indices[3 * t + k];
+        }
+    }
+    for (size_t c = 0; c + 1 < counts.size(); ++c) {
+        if (counts[c] == counts[c + 1]) {
+            continue;
+        }
+        Bounds box{mesh.positions[chunked[3 * counts[c]]], mesh.positions[chunked[3 * counts[c]]]};
+        for (size_t i = 3 * counts[c]; i < 3 * counts[c + 1]; ++i) {
+            box.min = glm::min(box.min, mesh.positions[chunked[i]]);
+            box.max = glm::max(box.max, mesh.positions[chunked[i]]);
+        }
+        GpuChunk& chunk = gpu.chunks.emplace_back();
+        chunk.firstIndex = static_cast<int>(3 * counts[c]);
+        chunk.indexCount = static_cast<int>(3 * (counts[c + 1] - counts[c]));
+        chunk.center = box.Center();
+        chunk.radius = 0.5f * glm::length(box.Size());
+    }
+    if (gpu.chunks.size() < 2) {
+        gpu.chunks.clear();
+        return;
+    }
+    glGenVertexArrays(1, &gpu.chunkedVertexArray);
+    glGenBuffers(1, &gpu.chunkedIndexBuffer);
+    glBindVertexArray(gpu.chunkedVertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
+    SetUpVertexAttributes();
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.chunkedIndexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(chunked.size() * sizeof(uint32_t)), chunked.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
 }
 
 void MeshCache::Release(GpuMesh& gpu) {
@@ -132,6 +225,12 @@ void MeshCache::Release(GpuMesh& gpu) {
     }
     if (gpu.indexBuffer != 0) {
         glDeleteBuffers(1, &gpu.indexBuffer);
+    }
+    if (gpu.chunkedVertexArray != 0) {
+        glDeleteVertexArrays(1, &gpu.chunkedVertexArray);
+    }
+    if (gpu.chunkedIndexBuffer != 0) {
+        glDeleteBuffers(1, &gpu.chunkedIndexBuffer);
     }
     gpu = GpuMesh{};
 }

@@ -3,24 +3,44 @@
 // time the mesh is drawn and keyed by its address. The cache holds the mesh's shared pointer, so
 // the address cannot be reused for another mesh while the entry lives; entries nobody else holds
 // any more are dropped by EvictUnused. A mesh's shadow proxy is uploaded with it, as an entry of
-// its own. Needs a current GL ES 3.0 context for every call and for destruction.
+// its own. A large mesh (a level's scenery in one piece) is also uploaded with its triangles
+// grouped into chunks by where they lie, so that a copy of it drawn alone can leave out the
+// chunks outside the view. Needs a current GL ES 3.0 context for every call and for destruction.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/math/bounds.h"
 #include "engine/render/mesh.h"
 
 namespace engine {
 
+// Triangles of a chunked mesh that lie close together: a range of its chunked index buffer and a
+// sphere around them, in the mesh's own space.
+struct GpuChunk {
+    int firstIndex = 0;
+    int indexCount = 0;
+    Vec3 center{0.0f};
+    float radius = 0.0f;
+};
+
 struct GpuMesh {
+    // Meshes of at least this many triangles are chunked.
+    static constexpr size_t CHUNKED_TRIANGLES = 1024;
+
     unsigned vertexArray = 0;
     unsigned vertexBuffer = 0;
     unsigned indexBuffer = 0;
     int indexCount = 0;  // 0: nothing to draw (an empty or rejected mesh)
     Bounds bounds;       // the mesh's local bounds
+    // A chunked mesh's second vertex array: the same vertices, with an index buffer holding the
+    // triangles chunk after chunk. Not chunked: no array and no chunks.
+    unsigned chunkedVertexArray = 0;
+    unsigned chunkedIndexBuffer = 0;
+    std::vector<GpuChunk> chunks;
     // The uploaded shadow proxy of the mesh, or this entry itself when it has none.
     const GpuMesh* shadow = nullptr;
     std::shared_ptr<const Mesh> mesh;
@@ -47,6 +67,7 @@ public:
 
 private:
     static void Upload(const Mesh& mesh, GpuMesh& gpu);
+    static void UploadChunks(const Mesh& mesh, GpuMesh& gpu);
     static void Release(GpuMesh& gpu);
 
     std::unordered_map<const Mesh*, GpuMesh> _entries;

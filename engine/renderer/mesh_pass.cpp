@@ -125,7 +125,7 @@ bool SameBatch(const MeshPass::Item& a, const MeshPass::Item& b) {
 
 // Casters that can share a shadow draw: same shadow shape and handedness (no material).
 bool SameShadow(const MeshPass::Item& a, const MeshPass::Item& b) {
-    return a.mesh->shadow == b.mesh->shadow && a.mirrored == b.mirrored;
+    return a.shadowMesh == b.shadowMesh && a.mirrored == b.mirrored;
 }
 
 void CopyMatrix(const float* from, int floats, float*& to) {
@@ -137,7 +137,43 @@ Vec2 FogRange(const MeshPass::View& view) {
     return {view.fogStart, 1.0f / span};
 }
 
+// Where a chunk of a mesh placed by `model` lies in the world.
+Sphere Place(const GpuChunk& chunk, const Mat4& model, float scale) {
+    return {Vec3(model * Vec4(chunk.center, 1.0f)), chunk.radius * scale};
+}
+
+float LargestScale(const Mat4& m) {
+    return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+}
+
 }  // namespace
+
+template <class Visible>
+int MeshPass::DrawChunks(const GpuMesh& mesh, const Visible& visible) {
+    int draws = 0;
+    size_t first = 0;
+    while (first < mesh.chunks.size()) {
+        if (!visible(mesh.chunks[first])) {
+            ++first;
+            continue;
+        }
+        // Neighbouring chunks in view are neighbours in the index buffer too: one draw.
+        size_t end = first + 1;
+        while (end < mesh.chunks.size() && visible(mesh.chunks[end])) {
+            ++end;
+        }
+        const GpuChunk& last = mesh.chunks[end - 1];
+        const int count = last.firstIndex + last.indexCount - mesh.chunks[first].firstIndex;
+        glDrawElementsInstanced(
+            GL_TRIANGLES, count, GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(static_cast<size_t>(mesh.chunks[first].firstIndex) *
+                                          sizeof(uint32_t)),
+            1);
+        ++draws;
+        first = end;
+    }
+    return draws;
+}
 
 MeshPass::MeshPass()
     : _opaqueInstances({{MODEL_SLOT, 4, 4}, {NORMAL_MATRIX_SLOT, 3, 3}}),
@@ -276,6 +312,7 @@ int MeshPass::DrawMeshes(const std::vector<Item>& items, const std::vector<int>&
     // A triangle faces where cross(b - a, c - a) points; with +x right, +y up and +z into the
     // screen that winding is clockwise on screen. A mirrored transform turns it over.
     unsigned boundTexture = 0;
+    int draws = 0;
     for (const Run& run : _runs) {
         const Item& lead = items[static_cast<size_t>(_order[run.first])];
         const Material& material = *lead.material;
@@ -288,11 +325,26 @@ int MeshPass::DrawMeshes(const std::vector<Item>& items, const std::vector<int>&
         glUniform4fv(_mesh.color, 1, &material.color[0]);
         glUniform3fv(_mesh.emission, 1, &material.emission[0]);
         glUniform1i(_mesh.flat, material.shading == MaterialShading::Flat ? 1 : 0);
+        // A single opaque copy of a chunked mesh draws only its chunks in view; translucent
+        // ones keep the mesh's own order of triangles, which their blending shows.
+        const GpuMesh& mesh = *lead.mesh;
+        const bool chunked = !translucent && run.end - run.first == 1 && !mesh.chunks.empty();
         // The mesh's vertex array borrows the instance slots for this draw only.
-        glBindVertexArray(lead.mesh->vertexArray);
+        glBindVertexArray(chunked ? mesh.chunkedVertexArray : mesh.vertexArray);
         instances.Bind(run.firstInstance);
-        glDrawElementsInstanced(GL_TRIANGLES, lead.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(run.end - run.first));
+        if (chunked) {
+            const Mat4& model = lead.localToWorld;
+            const float scale = LargestScale(model);
+            draws += DrawChunks(mesh, [&](const GpuChunk& chunk) {
+                const Sphere placed = Place(chunk, model, scale);
+                return SphereInFrustum(view.frustum, placed.center, placed.radius) &&
+                       !view.fog.HidesMesh(placed);
+            });
+        } else {
+            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(run.end - run.first));
+            ++draws;
+        }
         instances.Unbind();
     }
     glFrontFace(GL_CW);
@@ -300,7 +352,7 @@ int MeshPass::DrawMeshes(const std::vector<Item>& items, const std::vector<int>&
     glBindTexture(GL_TEXTURE_2D, 0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    return static_cast<int>(_runs.size());
+    return draws;
 }
 
 int MeshPass::DrawShadows(const std::vector<Item>& items, const View& view, Vec3 lightDirection) {
@@ -322,7 +374,7 @@ int MeshPass::DrawShadows(const std::vector<Item>& items, const View& view, Vec3
         const Item& left = items[static_cast<size_t>(a)];
         const Item& right = items[static_cast<size_t>(b)];
         return left.mirrored != right.mirrored ? right.mirrored
-                                               : left.mesh->shadow < right.mesh->shadow;
+                                               : left.shadowMesh < right.shadowMesh;
     });
     _shadowInstances.Clear();
     for (int index : _order) {
@@ -359,14 +411,29 @@ int MeshPass::DrawShadows(const std::vector<Item>& items, const View& view, Vec3
 
     // Instances are in _order's order, so each run's first instance is its first entry.
     BuildRuns(items, SameShadow);
+    int draws = 0;
     for (const Run& run : _runs) {
         const Item& lead = items[static_cast<size_t>(_order[run.first])];
-        const GpuMesh* shape = lead.mesh->shadow;
+        const GpuMesh& shape = *lead.shadowMesh;
+        // A single caster of a chunked shape casts only the chunks whose shadow is in view.
+        const bool chunked = run.end - run.first == 1 && !shape.chunks.empty();
         glFrontFace(lead.mirrored ? GL_CCW : GL_CW);
-        glBindVertexArray(shape->vertexArray);
+        glBindVertexArray(chunked ? shape.chunkedVertexArray : shape.vertexArray);
         _shadowInstances.Bind(run.firstInstance);
-        glDrawElementsInstanced(GL_TRIANGLES, shape->indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(run.end - run.first));
+        if (chunked) {
+            const Mat4& model = lead.localToWorld;
+            const float scale = LargestScale(model);
+            draws += DrawChunks(shape, [&](const GpuChunk& chunk) {
+                const Sphere placed = Place(chunk, model, scale);
+                const Sphere shadow = ShadowSphere(placed.center, placed.radius, lightDirection);
+                return SphereInFrustum(view.frustum, shadow.center, shadow.radius) &&
+                       !view.fog.HidesShadow(shadow);
+            });
+        } else {
+            glDrawElementsInstanced(GL_TRIANGLES, shape.indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(run.end - run.first));
+            ++draws;
+        }
         _shadowInstances.Unbind();
     }
     glFrontFace(GL_CW);
@@ -376,7 +443,7 @@ int MeshPass::DrawShadows(const std::vector<Item>& items, const View& view, Vec3
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
-    return static_cast<int>(_runs.size());
+    return draws;
 }
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/math/types.h"
+#include "engine/renderer/frustum.h"
 #include "engine/renderer/gl_program.h"
 #include "engine/renderer/instance_buffer.h"
 
@@ -30,6 +31,9 @@ public:
     // renderer components own them).
     struct Item {
         const GpuMesh* mesh = nullptr;
+        // What casts its shadow: the mesh's shadow proxy (or the mesh), whatever stand-in the
+        // lit pass draws for the mesh.
+        const GpuMesh* shadowMesh = nullptr;
         const Material* material = nullptr;
         // GL texture multiplying the material's colour (TextureCache); 0: none, the plain colour.
         unsigned texture = 0;
@@ -52,6 +56,10 @@ public:
         Vec4 fogColor{1.0f};
         float fogStart = 0.0f;
         float fogEnd = 1.0f;
+        // Of viewProjection, and what the fog hides: a single copy of a chunked mesh draws only
+        // its chunks in view.
+        Frustum frustum{};
+        FogCutoff fog;
     };
 
     // Shadow darkness: the ground keeps 1 - SHADOW_OPACITY of its colour under a shadow.
@@ -106,6 +114,10 @@ private:
 
     // Splits _order into runs of neighbours that `together` lets share a draw call.
     void BuildRuns(const std::vector<Item>& items, bool (*together)(const Item&, const Item&));
+    // Draws the chunks of `mesh` (through its chunked vertex array, bound with its instance)
+    // that `visible` keeps, neighbours in one call; the draw calls made.
+    template <class Visible>
+    static int DrawChunks(const GpuMesh& mesh, const Visible& visible);
     void SetUpLitProgram(const View& view, bool translucent);
 
     GlProgram _meshProgram;

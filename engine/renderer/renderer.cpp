@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <utility>
 
 #include "engine/camera/camera.h"
 #include "engine/core/log.h"
@@ -15,12 +16,14 @@
 #include "engine/render/material_library.h"
 #include "engine/render/mesh_holder.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/renderer/frustum.h"
 #include "engine/renderer/mesh_cache.h"
 #include "engine/renderer/mesh_pass.h"
 #include "engine/renderer/particle_pass.h"
 #include "engine/renderer/sky_pass.h"
 #include "engine/renderer/texture_cache.h"
 #include "engine/renderer/ui_renderer.h"
+#include "engine/scene/component_cast.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_node.h"
 
@@ -31,32 +34,13 @@ namespace {
 constexpr int EVICT_INTERVAL_FRAMES = 600;
 // Shadows of a light grazing the horizon would stretch to infinity; it is kept this steep.
 constexpr float MIN_LIGHT_DROP = 0.15f;
-
-// The six planes of a view-projection's frustum, each (normal, distance) with the inside
-// positive.
-using Frustum = std::array<Vec4, 6>;
-
-Frustum FrustumOf(const Mat4& m) {
-    const Vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]);
-    const Vec4 row1(m[0][1], m[1][1], m[2][1], m[3][1]);
-    const Vec4 row2(m[0][2], m[1][2], m[2][2], m[3][2]);
-    const Vec4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
-    Frustum planes{row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
-    for (Vec4& plane : planes) {
-        const float length = glm::length(Vec3(plane));
-        plane /= length > 0.0f ? length : 1.0f;
-    }
-    return planes;
-}
-
-bool SphereInFrustum(const Frustum& frustum, Vec3 center, float radius) {
-    for (const Vec4& plane : frustum) {
-        if (glm::dot(Vec3(plane), center) + plane.w < -radius) {
-            return false;
-        }
-    }
-    return true;
-}
+// A mesh with a coarser stand-in (round primitives: half the sides, and that one's own with half
+// again) that shows less than this many pixels in radius is drawn with the stand-in, and with the
+// next one below a quarter of that: each outline lies within a third of a pixel of the full
+// one's where it is used, and a far crowd of small round parts costs a fraction of the
+// triangles.
+constexpr float COARSE_BELOW_PIXELS = 8.0f;
+constexpr float COARSER_STEP = 0.25f;
 
 }  // namespace
 
@@ -82,9 +66,10 @@ struct Renderer::Impl {
         }
         for (size_t i = 0; i < node.ComponentCount(); ++i) {
             Component& component = node.ComponentAt(i);
-            if (const auto* renderer = dynamic_cast<const MeshRenderer*>(&component)) {
+            if (const auto* renderer = ComponentCast<MeshRenderer>(std::as_const(component))) {
                 AddMesh(node, *renderer);
-            } else if (const auto* effect = dynamic_cast<const ParticleEffect*>(&component)) {
+            } else if (const auto* effect =
+                           ComponentCast<ParticleEffect>(std::as_const(component))) {
                 // Particles of a stopped effect still finish their lives on screen.
                 if (effect->IsActiveAndEnabled() && effect->ParticleCount() > 0) {
                     effects.push_back(effect);
@@ -113,6 +98,7 @@ struct Renderer::Impl {
                                        : MaterialLibrary::Fallback().get();
         MeshPass::Item& item = items.emplace_back();
         item.mesh = gpu;
+        item.shadowMesh = gpu->shadow;
         item.material = material;
         item.texture = textures.Find(*material);
         item.localToWorld = node.LocalToWorld();
@@ -120,11 +106,12 @@ struct Renderer::Impl {
         item.mirrored = glm::determinant(glm::mat3(item.localToWorld)) < 0.0f;
     }
 
-    // Culls each item and its shadow against the view and sorts the visible ones into the
-    // opaque and translucent lists.
-    void Classify(const Mat4& viewProjection, Vec3 cameraPosition, Vec3 lightDirection,
-                  bool shadows) {
-        const Frustum frustum = FrustumOf(viewProjection);
+    // Culls each item and its shadow against the view and the fog (frustum.h) and sorts the
+    // visible ones into the opaque and translucent lists.
+    // `pixelsPerUnit` is the size on screen, in pixels, of one world unit at one unit from the
+    // camera.
+    void Classify(const Frustum& frustum, const FogCutoff& fog, Vec3 cameraPosition,
+                  Vec3 lightDirection, bool shadows, float pixelsPerUnit) {
         for (size_t i = 0; i < items.size(); ++i) {
             MeshPass::Item& item = items[i];
             const Mat4& m = item.localToWorld;
@@ -134,20 +121,29 @@ struct Renderer::Impl {
             const float radius = 0.5f * glm::length(item.mesh->bounds.Size()) * scale;
             item.distance = glm::distance(center, cameraPosition);
             item.radius = radius;
-            item.inView = SphereInFrustum(frustum, center, radius);
+            item.inView =
+                SphereInFrustum(frustum, center, radius) && !fog.HidesMesh({center, radius});
             item.shadowInView = false;
             if (shadows && item.castShadows) {
-                // A sphere around the caster and its shadow's centre on the ground.
-                const float height = std::max(center.y, 0.0f);
-                const Vec3 onGround =
-                    Vec3(center.x, 0.0f, center.z) - lightDirection * (height / lightDirection.y);
-                const Vec3 middle = (center + Vec3(onGround.x, 0.0f, onGround.z)) * 0.5f;
-                const float reach =
-                    radius * (1.0f + 1.0f / -lightDirection.y) + glm::distance(center, middle);
-                item.shadowInView = SphereInFrustum(frustum, middle, reach);
+                const Sphere shadow = ShadowSphere(center, radius, lightDirection);
+                item.shadowInView = SphereInFrustum(frustum, shadow.center, shadow.radius) &&
+                                    !fog.HidesShadow(shadow);
+            }
+            const float pixels = radius * pixelsPerUnit / std::max(item.distance, 1e-3f);
+            // A shadow already has fewer sides; at a few pixels it takes its proxy's own.
+            if (pixels < COARSE_BELOW_PIXELS * COARSER_STEP &&
+                item.shadowMesh->shadow != item.shadowMesh &&
+                item.shadowMesh->shadow->indexCount > 0) {
+                item.shadowMesh = item.shadowMesh->shadow;
             }
             if (!item.inView) {
                 continue;
+            }
+            for (float below = COARSE_BELOW_PIXELS;
+                 item.mesh->shadow != item.mesh && item.mesh->shadow->indexCount > 0 &&
+                 pixels < below;
+                 below *= COARSER_STEP) {
+                item.mesh = item.mesh->shadow;
             }
             (item.material->color.w < 1.0f ? translucent : opaque).push_back(static_cast<int>(i));
         }
@@ -217,8 +213,10 @@ void Renderer::Render(const Scene& scene, int width, int height) {
     Vec3 cameraPosition(0.0f);
     if (const Camera* camera = Camera::Main()) {
         const Mat4 view = camera->ViewMatrix();
-        viewProjection =
-            camera->ProjectionMatrix(static_cast<float>(width) / static_cast<float>(height)) * view;
+        const Mat4 projection =
+            camera->ProjectionMatrix(static_cast<float>(width) / static_cast<float>(height));
+        viewProjection = projection * view;
+        const float pixelsPerUnit = std::abs(projection[1][1]) * 0.5f * static_cast<float>(height);
         cameraPosition = camera->Node().Position();
         _stats.drawCalls = impl.sky.Draw(viewProjection, cameraPosition, _settings.skyBottomColor,
                                          _settings.skyTopColor);
@@ -242,7 +240,11 @@ void Renderer::Render(const Scene& scene, int width, int height) {
         for (size_t i = 0; i < scene.RootCount(); ++i) {
             impl.Gather(scene.Root(i));
         }
-        impl.Classify(viewProjection, cameraPosition, shadowDirection, shadows);
+        const Frustum frustum = FrustumOf(viewProjection);
+        const FogCutoff fog =
+            FogCutoff::Of(_settings.fogStart, _settings.fogEnd, cameraPosition,
+                          Vec3(_settings.fogColor) == Vec3(_settings.skyBottomColor));
+        impl.Classify(frustum, fog, cameraPosition, shadowDirection, shadows, pixelsPerUnit);
 
         MeshPass::View meshView;
         meshView.viewProjection = viewProjection;
@@ -253,6 +255,8 @@ void Renderer::Render(const Scene& scene, int width, int height) {
         meshView.fogColor = _settings.fogColor;
         meshView.fogStart = _settings.fogStart;
         meshView.fogEnd = _settings.fogEnd;
+        meshView.frustum = frustum;
+        meshView.fog = fog;
 
         _stats.drawCalls += impl.meshPass.DrawMeshes(impl.items, impl.opaque, meshView, false);
         // Handing over what is recorded lets the rasteriser (the software one's threads, or a

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/work_owner.h"
+#include "engine/scene/component_type.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
@@ -112,6 +113,32 @@ Scene* Component::SceneForCopies() const {
     return scene;
 }
 
+void Component::FixedUpdate() {
+    SkipHook(ComponentHook::FixedUpdate);
+}
+
+void Component::Update() {
+    SkipHook(ComponentHook::Update);
+}
+
+void Component::LateUpdate() {
+    SkipHook(ComponentHook::LateUpdate);
+}
+
+void Component::SkipHook(ComponentHook hook) {
+    const auto bit = static_cast<uint8_t>(1u << static_cast<unsigned>(hook));
+    Scene* scene = GetScene();
+    if (_type != nullptr && (_type->idleHooks & bit) == 0) {
+        _type->idleHooks = static_cast<uint8_t>(_type->idleHooks | bit);
+        if (scene != nullptr) {
+            scene->ForgetIdleHooks();
+        }
+    }
+    if (scene != nullptr) {
+        scene->DropHook(*this, hook);
+    }
+}
+
 void Component::RunAwake() {
     _awake = true;
     _node->GetScene()->Register(*this);
@@ -124,6 +151,9 @@ void Component::RunEnable() {
         return;
     }
     _enableCalled = true;
+    if (Scene* scene = GetScene(); scene != nullptr && !_started) {
+        scene->QueueStart(*this);
+    }
     const WorkOwner::Scope scope(*this);
     OnEnable();
 }

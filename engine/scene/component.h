@@ -15,6 +15,10 @@
 //              Its timed routines are stopped then.
 //   OnDestroy  once, when the node or the component is destroyed (at the end of the frame for
 //              Destroy, at once for DestroyImmediate), only if Awake ran.
+// The scene calls FixedUpdate, Update and LateUpdate only on components whose class overrides
+// them: the first time the base class's empty one runs for a class, the scene stops calling it
+// for every component of that class (so a scene of thousands of components with a few behaviours
+// pays for those few). An override must not call the base class's one.
 // A component copied from a template or a live object starts its lifecycle afresh.
 //
 // Each of these calls runs with the component as the current work owner
@@ -24,7 +28,10 @@
 // Unshared<T>) start empty in the copy.
 #pragma once
 
+#include <array>
 #include <concepts>
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/object.h"
@@ -36,6 +43,10 @@ class SceneNode;
 class Scene;
 class Time;
 struct ComponentType;
+
+// The calls the scene makes every frame (or every fixed step), in the order of the frame.
+enum class ComponentHook : uint8_t { FixedUpdate, Update, LateUpdate };
+inline constexpr size_t COMPONENT_HOOK_COUNT = 3;
 
 class Component : public Object {
 public:
@@ -95,9 +106,9 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    virtual void FixedUpdate();
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -113,6 +124,8 @@ private:
     void RunEnable();
     void RunDisable();
     void RunDestroy();
+    // The base class's `hook` ran: this class has none, and the scene stops calling it.
+    void SkipHook(ComponentHook hook);
 
     SceneNode* _node = nullptr;
     const ComponentType* _type = nullptr;
@@ -122,8 +135,8 @@ private:
     bool _started = false;
     bool _destroying = false;
     bool _destroyPending = false;
-    // Position in the scene's list of live components, while registered there.
-    int _sceneIndex = -1;
+    // Position in the scene's list for each hook, while registered there.
+    std::array<int, COMPONENT_HOOK_COUNT> _hookIndex{-1, -1, -1};
 };
 
 }  // namespace engine

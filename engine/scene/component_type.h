@@ -8,6 +8,7 @@
 #include <string_view>
 #include <typeinfo>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/object.h"
 #include "engine/data/field_traits.h"
@@ -79,6 +80,21 @@ struct ComponentType {
     // Filled when the type is registered for authored data (ComponentRegistry).
     void (*readFields)(Component&, FieldReader&) = nullptr;
     void (*writeFields)(Component&, FieldWriter&) = nullptr;
+    // The frame hooks (a bit per ComponentHook) the class was seen not to override; learned at
+    // run time (Component's header), so kept beside the class's constant description.
+    mutable uint8_t idleHooks = 0;
+    // Types (ComponentCast's keys) the class was found not to be, learned at run time.
+    mutable std::vector<const void*> notA;
+
+    bool IsNot(const void* key) const {
+        for (const void* known : notA) {
+            if (known == key) {
+                return true;
+            }
+        }
+        return false;
+    }
+    void RememberIsNot(const void* key) const { notA.push_back(key); }
 };
 
 template <class T>

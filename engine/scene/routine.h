@@ -46,6 +46,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -59,6 +60,7 @@
 #include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "engine/core/unshared.h"
+#include "engine/scene/routine_frames.h"
 
 namespace engine {
 
@@ -150,6 +152,12 @@ public:
         // Set by the scheduler when the routine starts: where its child routines run.
         RoutineScheduler* scheduler = nullptr;
         RoutineSlot slot;
+
+        // Frames are recycled (routine_frames.h).
+        static void* operator new(std::size_t size) { return RoutineFrames::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            RoutineFrames::Release(frame, size);
+        }
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         coro::suspend_always initial_suspend() noexcept { return {}; }

@@ -253,71 +253,105 @@ SceneNode* Scene::FindNode(std::string_view path) const {
 
 // --- frame ---
 
+namespace {
+
+uint8_t HookBit(size_t hook) {
+    return static_cast<uint8_t>(1u << hook);
+}
+
+}  // namespace
+
 void Scene::Register(Component& component) {
-    component._sceneIndex = static_cast<int>(_components.size());
-    _components.push_back(&component);
+    const uint8_t idle = component._type != nullptr ? component._type->idleHooks : 0;
+    for (size_t hook = 0; hook < COMPONENT_HOOK_COUNT; ++hook) {
+        if ((idle & HookBit(hook)) == 0) {
+            component._hookIndex[hook] = static_cast<int>(_hooked[hook].size());
+            _hooked[hook].push_back(&component);
+        }
+    }
+}
+
+void Scene::QueueStart(Component& component) {
     _pendingStart.emplace_back(component);
 }
 
 void Scene::Unregister(Component& component) {
-    if (component._sceneIndex >= 0) {
-        _components[static_cast<size_t>(component._sceneIndex)] = nullptr;
-        component._sceneIndex = -1;
+    for (size_t hook = 0; hook < COMPONENT_HOOK_COUNT; ++hook) {
+        DropHook(component, static_cast<ComponentHook>(hook));
+    }
+}
+
+void Scene::DropHook(Component& component, ComponentHook hook) {
+    const auto list = static_cast<size_t>(hook);
+    int& index = component._hookIndex[list];
+    if (index >= 0) {
+        _hooked[list][static_cast<size_t>(index)] = nullptr;
+        index = -1;
         _hasNullComponents = true;
     }
 }
 
-void Scene::RunFixedUpdate() {
-    const size_t count = _components.size();
+void Scene::RunHook(ComponentHook hook, void (Component::*call)()) {
+    const std::vector<Component*>& list = _hooked[static_cast<size_t>(hook)];
+    // Components woken during the pass wait for the next one.
+    const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* component = _components[i];
+        Component* component = list[i];
         if (component != nullptr && component->_started && component->IsActiveAndEnabled()) {
             const WorkOwner::Scope scope(*component);
-            component->FixedUpdate();
+            (component->*call)();
         }
     }
 }
 
+void Scene::CompactHooks() {
+    for (size_t hook = 0; hook < COMPONENT_HOOK_COUNT; ++hook) {
+        std::vector<Component*>& list = _hooked[hook];
+        size_t kept = 0;
+        for (Component* component : list) {
+            if (component == nullptr) {
+                continue;
+            }
+            if (_purgeIdleHooks && component->_type != nullptr &&
+                (component->_type->idleHooks & HookBit(hook)) != 0) {
+                component->_hookIndex[hook] = -1;
+                continue;
+            }
+            component->_hookIndex[hook] = static_cast<int>(kept);
+            list[kept++] = component;
+        }
+        list.resize(kept);
+    }
+    _hasNullComponents = false;
+    _purgeIdleHooks = false;
+}
+
+void Scene::RunFixedUpdate() {
+    RunHook(ComponentHook::FixedUpdate, &Component::FixedUpdate);
+}
+
 void Scene::RunStart() {
-    // Starts can add components; those get theirs in this same pass. Components that are not
-    // active and enabled yet keep waiting.
-    std::vector<Ref<Component>> waiting;
+    // Starts can add components; those get theirs in this same pass. A component that is no
+    // longer active and enabled is queued again when it is (Component::RunEnable), so the hidden
+    // objects of pools cost nothing here while they wait.
     for (size_t i = 0; i < _pendingStart.size(); ++i) {
         Component* component = _pendingStart[i].Get();
-        if (component == nullptr || component->_started) {
-            continue;
-        }
-        if (!component->IsActiveAndEnabled()) {
-            waiting.emplace_back(component);
+        if (component == nullptr || component->_started || !component->IsActiveAndEnabled()) {
             continue;
         }
         component->_started = true;
         const WorkOwner::Scope scope(*component);
         component->Start();
     }
-    _pendingStart = std::move(waiting);
+    _pendingStart.clear();
 }
 
 void Scene::RunUpdate() {
-    const size_t count = _components.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* component = _components[i];
-        if (component != nullptr && component->_started && component->IsActiveAndEnabled()) {
-            const WorkOwner::Scope scope(*component);
-            component->Update();
-        }
-    }
+    RunHook(ComponentHook::Update, &Component::Update);
 }
 
 void Scene::RunLateUpdate() {
-    const size_t count = _components.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* component = _components[i];
-        if (component != nullptr && component->_started && component->IsActiveAndEnabled()) {
-            const WorkOwner::Scope scope(*component);
-            component->LateUpdate();
-        }
-    }
+    RunHook(ComponentHook::LateUpdate, &Component::LateUpdate);
 }
 
 void Scene::FlushDestroyed() {
@@ -338,12 +372,8 @@ void Scene::FlushDestroyed() {
             }
         }
     }
-    if (_hasNullComponents) {
-        std::erase(_components, nullptr);
-        for (size_t i = 0; i < _components.size(); ++i) {
-            _components[i]->_sceneIndex = static_cast<int>(i);
-        }
-        _hasNullComponents = false;
+    if (_hasNullComponents || _purgeIdleHooks) {
+        CompactHooks();
     }
 }
 

@@ -4,12 +4,14 @@
 // (FlushDestroyed); components added during a frame get their Start in the next frame.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/scene/component.h"
+#include "engine/scene/component_cast.h"
 #include "engine/scene/routine_scheduler.h"
 #include "engine/scene/scene_node.h"
 
@@ -95,6 +97,16 @@ private:
 
     void Register(Component& component);
     void Unregister(Component& component);
+    // The component is active and enabled and has not started: it starts in the next RunStart.
+    void QueueStart(Component& component);
+    // The component's class has no `hook`: it leaves that list.
+    void DropHook(Component& component, ComponentHook hook);
+    // A class was found to lack a hook: the lists drop its other components at the end of the
+    // frame.
+    void ForgetIdleHooks() { _purgeIdleHooks = true; }
+    // One hook on every component listed for it that has started and is active and enabled.
+    void RunHook(ComponentHook hook, void (Component::*call)());
+    void CompactHooks();
     // Makes the subtree part of this scene and lists its components in hierarchy order.
     void Enter(SceneNode& node, std::vector<Ref<Component>>& components);
     void Wake(const std::vector<Ref<Component>>& components);
@@ -109,12 +121,15 @@ private:
     int _buildIndex = 0;
     std::vector<std::unique_ptr<SceneNode>> _roots;
     RoutineScheduler _routines;
-    // Every awake component, in wake order; destroyed ones leave a null until the end of frame.
-    std::vector<Component*> _components;
+    // For each hook, every awake component whose class may have it, in wake order; destroyed
+    // ones, and ones whose class turned out not to have it, leave a null until the end of the
+    // frame.
+    std::array<std::vector<Component*>, COMPONENT_HOOK_COUNT> _hooked;
     std::vector<Ref<Component>> _pendingStart;
     std::vector<Ref<SceneNode>> _pendingNodeDestroy;
     std::vector<Ref<Component>> _pendingComponentDestroy;
     bool _hasNullComponents = false;
+    bool _purgeIdleHooks = false;
 };
 
 template <class Visit>
@@ -150,7 +165,7 @@ template <class T>
 T* Scene::FindFirst() const {
     T* found = nullptr;
     ForEachActiveComponent([&found](Component& component) {
-        found = dynamic_cast<T*>(&component);
+        found = ComponentCast<T>(component);
         return found == nullptr;
     });
     return found;
@@ -160,7 +175,7 @@ template <class T>
 size_t Scene::Count() const {
     size_t count = 0;
     ForEachActiveComponent([&count](Component& component) {
-        count += dynamic_cast<T*>(&component) != nullptr ? 1 : 0;
+        count += ComponentCast<T>(component) != nullptr ? 1 : 0;
         return true;
     });
     return count;
@@ -169,7 +184,7 @@ size_t Scene::Count() const {
 template <class T>
 void Scene::FindAll(std::vector<T*>& out) const {
     ForEachActiveComponent([&out](Component& component) {
-        if (auto* typed = dynamic_cast<T*>(&component)) {
+        if (auto* typed = ComponentCast<T>(component)) {
             out.push_back(typed);
         }
         return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/core/scratch_vector.h"
 #include "engine/math/rotation.h"
 #include "engine/scene/scene.h"
 
@@ -32,18 +33,19 @@ void SceneNode::UpdateHierarchyActivity(bool parentActive) {
     }
     // First settle the flags of the whole subtree, then make the calls, so that a component
     // reacting to its activation sees a consistent hierarchy.
-    std::vector<Ref<Component>> changed;
+    // The list is borrowed, so that showing and hiding pooled objects allocates nothing.
+    ScratchVector<Ref<Component>> changed;
     ForEachInSubtree([&changed, this, parentActive](SceneNode& node) {
         const bool above = &node == this ? parentActive : node._parent->_activeInHierarchy;
         const bool now = above && node._activeSelf && !node._destroying;
         if (now != node._activeInHierarchy) {
             node._activeInHierarchy = now;
             for (const auto& component : node._components) {
-                changed.emplace_back(component.get());
+                changed->emplace_back(component.get());
             }
         }
     });
-    for (const Ref<Component>& ref : changed) {
+    for (const Ref<Component>& ref : *changed) {
         Component* component = ref.Get();
         if (component == nullptr) {
             continue;
@@ -159,30 +161,11 @@ bool SceneNode::IsDescendantOf(const SceneNode& ancestor) const {
 
 // --- transform ---
 
-void SceneNode::MarkTransformDirty() {
-    // A clean node always has clean ancestors, so a dirty node's subtree is dirty already.
-    if (_worldDirty) {
-        return;
-    }
+void SceneNode::MarkSubtreeDirty() {
     _worldDirty = true;
     for (const auto& child : _children) {
         child->MarkTransformDirty();
     }
-}
-
-void SceneNode::SetLocalPosition(Vec3 position) {
-    _localPosition = position;
-    MarkTransformDirty();
-}
-
-void SceneNode::SetLocalRotation(Quat rotation) {
-    _localRotation = glm::normalize(rotation);
-    MarkTransformDirty();
-}
-
-void SceneNode::SetLocalScale(Vec3 scale) {
-    _localScale = scale;
-    MarkTransformDirty();
 }
 
 Vec3 SceneNode::LocalEulerAngles() const {

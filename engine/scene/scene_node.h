@@ -67,12 +67,22 @@ public:
     void ForEachInSubtree(const Visit& visit);
 
     // --- transform ---
+    // Inline: animators and tweens set thousands of these a frame.
     Vec3 LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(Vec3 position);
+    void SetLocalPosition(Vec3 position) {
+        _localPosition = position;
+        MarkTransformDirty();
+    }
     Quat LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(Quat rotation);
+    void SetLocalRotation(Quat rotation) {
+        _localRotation = glm::normalize(rotation);
+        MarkTransformDirty();
+    }
     Vec3 LocalScale() const { return _localScale; }
-    void SetLocalScale(Vec3 scale);
+    void SetLocalScale(Vec3 scale) {
+        _localScale = scale;
+        MarkTransformDirty();
+    }
     Vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(Vec3 degrees);
 
@@ -122,7 +132,13 @@ private:
     friend class Scene;
     friend class Component;
 
-    void MarkTransformDirty();
+    // A clean node always has clean ancestors, so a dirty node's subtree is dirty already.
+    void MarkTransformDirty() {
+        if (!_worldDirty) {
+            MarkSubtreeDirty();
+        }
+    }
+    void MarkSubtreeDirty();
     void UpdateHierarchyActivity(bool parentActive);
     void WakeComponent(Component& component);
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/scene/component.h"
+#include "engine/scene/component_cast.h"
 #include "engine/scene/component_type.h"
 
 namespace engine {
@@ -20,7 +21,7 @@ T* SceneNode::GetComponent() const {
         if (component->_destroyPending) {
             continue;
         }
-        if (auto* typed = dynamic_cast<T*>(component.get())) {
+        if (auto* typed = ComponentCast<T>(*component)) {
             return typed;
         }
     }
@@ -33,7 +34,7 @@ void SceneNode::GetComponents(std::vector<T*>& out) const {
         if (component->_destroyPending) {
             continue;
         }
-        if (auto* typed = dynamic_cast<T*>(component.get())) {
+        if (auto* typed = ComponentCast<T>(*component)) {
             out.push_back(typed);
         }
     }

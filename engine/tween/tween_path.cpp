@@ -18,6 +18,7 @@ void TweenPath::Build(Vec3 start, const std::vector<Vec3>& waypoints, PathType t
                       Vec3 offset) {
     _type = type;
     _samples = SamplesPerSegment(type, resolution, waypoints.size());
+    Reserve(waypoints.size() + 1, type, resolution);
     _points.clear();
     _points.push_back(start);
     for (const Vec3& waypoint : waypoints) {
@@ -60,6 +61,28 @@ void TweenPath::Build(Vec3 start, const std::vector<Vec3>& waypoints, PathType t
         }
         _pointDistance.push_back(static_cast<float>(total));
     }
+}
+
+bool TweenPath::Fits(size_t points, PathType type, int resolution) const {
+    if (points == 0) {
+        return true;
+    }
+    const size_t samples = (points - 1) * SamplesPerSegment(type, resolution, points - 1) + 1;
+    return _points.capacity() >= points && _segments.capacity() >= points - 1 &&
+           _sampleDistance.capacity() >= samples && _sampleSpeed.capacity() >= samples &&
+           _pointDistance.capacity() >= points;
+}
+
+void TweenPath::Reserve(size_t points, PathType type, int resolution) {
+    if (points == 0) {
+        return;
+    }
+    const size_t samples = (points - 1) * SamplesPerSegment(type, resolution, points - 1) + 1;
+    _points.reserve(points);
+    _segments.reserve(points - 1);
+    _sampleDistance.reserve(samples);
+    _sampleSpeed.reserve(samples);
+    _pointDistance.reserve(points);
 }
 
 void TweenPath::Clear() {

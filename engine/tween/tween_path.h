@@ -34,9 +34,15 @@ public:
     void Build(Vec3 start, const std::vector<Vec3>& waypoints, PathType type, int resolution,
                Vec3 offset = VEC3_ZERO);
     void Clear();
+    // Whether a path of `points` points in all fits in the storage this one has (Build then
+    // allocates nothing).
+    bool Fits(size_t points, PathType type, int resolution) const;
+    // Makes the storage fit such a path.
+    void Reserve(size_t points, PathType type, int resolution);
 
     float Length() const { return _sampleDistance.empty() ? 0.0f : _sampleDistance.back(); }
     int PointCount() const { return static_cast<int>(_points.size()); }
+    size_t PointCapacity() const { return _points.capacity(); }
     Vec3 Point(int index) const { return _points[static_cast<size_t>(index)]; }
     // Arc length from the first point to each path point, ascending.
     const std::vector<float>& PointDistances() const { return _pointDistance; }

@@ -190,11 +190,51 @@ void TweenSystem::Release(uint32_t index) {
     extras.access = std::monostate{};
     if (extras.path) {
         extras.path->Clear();
+        _sparePaths.push_back(std::move(extras.path));
     }
     if (extras.sequence) {
         extras.sequence->Clear();
     }
     _free.push_back(index);
+}
+
+void TweenSystem::ReservePaths(size_t count, size_t waypoints, PathType type, int resolution) {
+    const auto fits = [&](const std::unique_ptr<TweenPathData>& spare) {
+        return spare->waypoints.capacity() >= waypoints &&
+               spare->path.Fits(waypoints + 1, type, resolution);
+    };
+    size_t fitting =
+        static_cast<size_t>(std::count_if(_sparePaths.begin(), _sparePaths.end(), fits));
+    for (; fitting < count; ++fitting) {
+        auto spare = std::make_unique<TweenPathData>();
+        spare->waypoints.reserve(waypoints);
+        spare->path.Reserve(waypoints + 1, type, resolution);
+        _sparePaths.push_back(std::move(spare));
+    }
+}
+
+std::unique_ptr<TweenPathData> TweenSystem::TakePathData(size_t waypoints, PathType type,
+                                                         int resolution) {
+    if (_sparePaths.empty()) {
+        return std::make_unique<TweenPathData>();
+    }
+    // The path starts at the node: one point more than the waypoints.
+    size_t chosen = _sparePaths.size() - 1;
+    for (size_t i = _sparePaths.size(); i-- > 0;) {
+        const TweenPathData& spare = *_sparePaths[i];
+        if (spare.waypoints.capacity() >= waypoints &&
+            spare.path.Fits(waypoints + 1, type, resolution)) {
+            chosen = i;
+            break;
+        }
+        if (spare.path.PointCapacity() > _sparePaths[chosen]->path.PointCapacity()) {
+            chosen = i;
+        }
+    }
+    std::unique_ptr<TweenPathData> path = std::move(_sparePaths[chosen]);
+    _sparePaths[chosen] = std::move(_sparePaths.back());
+    _sparePaths.pop_back();
+    return path;
 }
 
 void TweenSystem::MarkDead(uint32_t index, bool runKillCallback) {

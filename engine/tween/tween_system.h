@@ -13,7 +13,9 @@
 // makes tweens never moves the record being advanced), with a free list and a generation per slot
 // so that stale handles read as dead. The per-frame loop runs over a dense list of the live
 // top-level tweens and allocates nothing; making a tween may allocate (callbacks, paths), but a
-// recycled slot keeps the capacity of its path and sequence storage.
+// recycled slot keeps the capacity of its sequence storage, and the storage of a finished path
+// (its points and arc-length table) goes to the next path tween made, whatever its slot, so a
+// game that keeps sending objects along paths stops allocating for them.
 //
 // Kinds: what differs between a move, a rotation, a value, a path, a sequence and a delayed call
 // lives in that kind's TweenBehaviour (tween_behaviour.h); the system keeps the timing, callbacks
@@ -37,6 +39,7 @@
 #include "engine/core/work_owner.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/tween.h"
+#include "engine/tween/tween_options.h"
 
 namespace engine {
 
@@ -45,6 +48,7 @@ class TweenAnimation;
 class TweenSequence;
 struct TweenContext;
 struct TweenExtras;
+struct TweenPathData;
 enum class TweenKind : uint8_t;
 
 class TweenSystem {
@@ -80,6 +84,9 @@ public:
 
     // Makes room for `count` tweens up front (no page allocation while they are made).
     void Reserve(size_t count);
+    // Makes room for `count` path tweens at once through up to `waypoints` waypoints each: that
+    // many path tweens made afterwards allocate nothing for their geometry (see Storage).
+    void ReservePaths(size_t count, size_t waypoints, PathType type, int resolution);
 
 private:
     friend class Tween;
@@ -103,6 +110,9 @@ private:
 
     uint32_t Create(TweenKind kind, float duration);
     void Release(uint32_t index);
+    // Storage for a new path tween through `waypoints` points: a released one (emptied) that
+    // has room for it if there is one, else the roomiest released one, else a new one.
+    std::unique_ptr<TweenPathData> TakePathData(size_t waypoints, PathType type, int resolution);
     // Marks the tween (and whatever it drives) dead; its slot is recycled by Collect.
     void MarkDead(uint32_t index, bool runKillCallback);
     // Kills a top-level tween without callbacks (its owner is going).
@@ -150,6 +160,7 @@ private:
     // Top-level tweens in the order they were made; dead or placed ones leave at Collect.
     std::vector<uint32_t> _active;
     std::vector<uint32_t> _pendingRelease;
+    std::vector<std::unique_ptr<TweenPathData>> _sparePaths;
     std::vector<Ref<TweenAnimation>> _animations;
     size_t _liveCount = 0;
     bool _needsCompaction = false;

@@ -90,8 +90,8 @@ Tween Tweens::Scale(Ref<SceneNode> node, Vec3 to, float duration) {
     return NodeTween(TweenKind::Scale, node, to, QUAT_IDENTITY, duration, "Scale");
 }
 
-Tween Tweens::Path(Ref<SceneNode> node, std::vector<Vec3> waypoints, float duration, PathType type,
-                   PathMode mode, int resolution) {
+Tween Tweens::Path(Ref<SceneNode> node, const std::vector<Vec3>& waypoints, float duration,
+                   PathType type, PathMode mode, int resolution) {
     if (waypoints.empty()) {
         Log::Warning("Tweens::Path: no waypoints; no tween made");
         return {};
@@ -107,12 +107,13 @@ Tween Tweens::Path(Ref<SceneNode> node, std::vector<Vec3> waypoints, float durat
     if (!tween.IsActive()) {
         return tween;
     }
-    TweenExtras& extras = TweenSystem::Current()->Extras(tween.Index());
+    TweenSystem& system = *TweenSystem::Current();
+    TweenExtras& extras = system.Extras(tween.Index());
     if (!extras.path) {
-        extras.path = std::make_unique<TweenPathData>();
+        extras.path = system.TakePathData(waypoints.size(), type, resolution);
     }
     TweenPathData& path = *extras.path;
-    // Keep the capacity this slot's previous path had.
+    // Keeps the capacity the storage had from an earlier path.
     path.waypoints.assign(waypoints.begin(), waypoints.end());
     path.type = type;
     path.mode = mode;
@@ -125,6 +126,12 @@ float Tweens::PathLength(Vec3 start, const std::vector<Vec3>& waypoints, PathTyp
     TweenPath path;
     path.Build(start, waypoints, type, resolution);
     return path.Length();
+}
+
+void Tweens::ReservePaths(size_t count, size_t waypoints, PathType type, int resolution) {
+    if (TweenSystem* system = TweenSystem::Current()) {
+        system->ReservePaths(count, waypoints, type, std::max(resolution, 1));
+    }
 }
 
 template <class Configure>

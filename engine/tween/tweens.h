@@ -57,12 +57,16 @@ public:
     // to face the point `fraction` of the whole length further along (LookRotation, +y up);
     // within that distance of the end it keeps its last direction. PathMode::Ignore never turns
     // the node.
-    static Tween Path(Ref<SceneNode> node, std::vector<Vec3> waypoints, float duration,
+    static Tween Path(Ref<SceneNode> node, const std::vector<Vec3>& waypoints, float duration,
                       PathType type = PathType::Linear, PathMode mode = PathMode::Full3D,
                       int resolution = 10);
     // The length of the path a Path tween starting at `start` would follow.
     static float PathLength(Vec3 start, const std::vector<Vec3>& waypoints, PathType type,
                             int resolution = 10);
+    // Room for `count` path tweens at once through up to `waypoints` waypoints each
+    // (TweenSystem::ReservePaths), on the current system.
+    static void ReservePaths(size_t count, size_t waypoints, PathType type = PathType::Linear,
+                             int resolution = 10);
 
     // --- values (alphas, colours, counters) ---
     // The overload is picked by the type of `to`. 64-bit integers are tweened through double

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/collision/collider.h"
+#include "engine/tween/tweens.h"
 #include "game/delivery/chaikin_curve.h"
 #include "game/delivery/checkpoint.h"
 #include "game/delivery/delivery_truck.h"
@@ -81,6 +82,8 @@ void DeliveryRoute::InitCheckpoints() {
 }
 
 void DeliveryRoute::SimulateTraffic() {
+    CacheTrafficPaths();
+    WarmTrafficPools();
     _traffic = StartRoutine(SimulateTrafficRoutine());
     if (_hasCrossroad) {
         SpawnCarsCrossingCrossroad();
@@ -88,6 +91,7 @@ void DeliveryRoute::SimulateTraffic() {
 }
 
 void DeliveryRoute::SpawnCarsCrossingCrossroad() {
+    CacheTrafficPaths();
     _crossroad = StartRoutine(SpawnCarsCrossingCrossroadRoutine());
 }
 
@@ -125,9 +129,9 @@ void DeliveryRoute::Refresh() {
 engine::Routine DeliveryRoute::SimulateTrafficRoutine() {
     while (!HasTruckPassedCrowd()) {
         TrafficCar* car = TakeTrafficCar();
-        const float lane = Randomizer::GetRandomDecision() ? _maxRouteOffset : -_maxRouteOffset;
+        const bool positiveLane = Randomizer::GetRandomDecision();
         if (car != nullptr) {
-            car->Drive(MainRoadTrafficPath(lane));
+            car->Drive(positiveLane ? _mainRoadPositiveLane : _mainRoadNegativeLane);
         }
         co_await engine::WaitSeconds{Randomizer::GetRandomNumber(MIN_TRAFFIC_CAR_SPWAN_INTERVAL,
                                                                  MAX_TRAFFIC_CAR_SPWAN_INTERVAL)};
@@ -139,8 +143,7 @@ engine::Routine DeliveryRoute::SpawnCarsCrossingCrossroadRoutine() {
         TrafficCar* car = TakeTrafficCar();
         const bool fromLeft = Randomizer::GetRandomDecision();
         if (car != nullptr) {
-            car->Drive(BehaviourExtensions::Positions(fromLeft ? _crossroadPathLeft
-                                                               : _crossroadPathRight));
+            car->Drive(fromLeft ? _crossroadFromLeft : _crossroadFromRight);
         }
         co_await engine::WaitSeconds{Randomizer::GetRandomNumber(MIN_CROSSROAD_SPAWN_INTERVAL,
                                                                  MAX_CROSSROAD_SPAWN_INTERVAL)};
@@ -164,5 +167,51 @@ std::vector<engine::Vec3> DeliveryRoute::MainRoadTrafficPath(float laneOffset) c
     }
     return path;
 }
+
+void DeliveryRoute::CacheTrafficPaths() {
+    // The route's nodes stand still for as long as the level lasts.
+    if (_trafficPathsCached) {
+        return;
+    }
+    _trafficPathsCached = true;
+    _mainRoadPositiveLane = MainRoadTrafficPath(_maxRouteOffset);
+    _mainRoadNegativeLane = MainRoadTrafficPath(-_maxRouteOffset);
+    _crossroadFromLeft = BehaviourExtensions::Positions(_crossroadPathLeft);
+    _crossroadFromRight = BehaviourExtensions::Positions(_crossroadPathRight);
+}
+
+void DeliveryRoute::WarmTrafficPools() {
+    const auto length = [](const std::vector<engine::Vec3>& path) {
+        return path.empty()
+                   ? 0.0f
+                   : engine::Tweens::PathLength(path.front(), path, engine::PathType::CatmullRom,
+                                                BehaviourExtensions::PATH_RESOLUTION);
+    };
+    const float mainRoad = std::max(length(_mainRoadPositiveLane), length(_mainRoadNegativeLane));
+    const float crossroad =
+        _hasCrossroad ? std::max(length(_crossroadFromLeft), length(_crossroadFromRight)) : 0.0f;
+    // A spawner that sends a car every `interval` seconds at the soonest has at most this many
+    // of a path that takes `seconds` on the road (the next one leaves before the first is back).
+    const auto onRoad = [](float seconds, float interval) {
+        return seconds > 0.0f ? static_cast<size_t>(seconds / interval) + 1 : 0;
+    };
+    size_t mostOnRoad = 0;
+    for (const engine::Ref<TrafficCar>& carTemplate : _trafficCarsTemplates) {
+        if (!carTemplate || carTemplate->Speed() <= 0.0f) {
+            continue;
+        }
+        const float speed = carTemplate->Speed();
+        const size_t cars = onRoad(mainRoad / speed, MIN_TRAFFIC_CAR_SPWAN_INTERVAL) +
+                            onRoad(crossroad / speed, MIN_CROSSROAD_SPAWN_INTERVAL);
+        carTemplate->WarmPool(cars);
+        mostOnRoad = std::max(mostOnRoad, cars);
+    }
+    // Their drives' paths too.
+    const size_t waypoints = std::max({_mainRoadPositiveLane.size(), _mainRoadNegativeLane.size(),
+                                       _crossroadFromLeft.size(), _crossroadFromRight.size()});
+    engine::Tweens::ReservePaths(mostOnRoad, waypoints, engine::PathType::CatmullRom,
+                                 BehaviourExtensions::PATH_RESOLUTION);
+}
+
 
 }  // namespace game

@@ -67,6 +67,11 @@ private:
     // A pooled car of a random template; null when the level has no templates.
     TrafficCar* TakeTrafficCar();
     std::vector<engine::Vec3> MainRoadTrafficPath(float laneOffset) const;
+    // Makes the traffic's paths once, so that spawning a car allocates nothing.
+    void CacheTrafficPaths();
+    // Fills each traffic template's pool with as many cars as can be on the road at once were
+    // every car of that template, so that no car is made during the drive.
+    void WarmTrafficPools();
 
     std::vector<engine::Ref<engine::SceneNode>> _routeWaypoints;
     bool _smoothPath = false;
@@ -82,6 +87,13 @@ private:
 
     std::vector<engine::Vec3> _route;
     std::vector<engine::Vec3> _smoothedRoute;
+    // The traffic's paths: the main road at +_maxRouteOffset and at -_maxRouteOffset, and the
+    // crossroad from either side.
+    bool _trafficPathsCached = false;
+    std::vector<engine::Vec3> _mainRoadPositiveLane;
+    std::vector<engine::Vec3> _mainRoadNegativeLane;
+    std::vector<engine::Vec3> _crossroadFromLeft;
+    std::vector<engine::Vec3> _crossroadFromRight;
     engine::RoutineHandle _traffic;
     engine::RoutineHandle _crossroad;
 };

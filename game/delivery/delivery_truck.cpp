@@ -95,6 +95,16 @@ void DeliveryTruck::Init(DeliveryRoute& deliveryRoute) {
     SetCurrentWaypoint();
     ClearTransportedCars();
     ClearCustomers();
+    // Every damage level's meshes and the smoke and fire are made ready now rather than at the
+    // first hits on the road.
+    for (const auto& [holder, visuals] : _visualsDict) {
+        visuals.Preload();
+    }
+    for (const engine::Ref<engine::ParticleEffect>* effect : {&_smokeEffect, &_fireEffect}) {
+        if (*effect) {
+            (*effect)->ReserveParticles(true);
+        }
+    }
     UpdateTransportedCarsVisuals();
     UpdateTruckVisuals();
     SetupLowerPlatform(true);
@@ -548,6 +558,7 @@ void DeliveryTruck::LoadProducedCar(Car& producedCar, int carIndex) {
         return;
     }
     producedCar.Node().SetParent(_carSpots[static_cast<size_t>(carIndex)].Get(), true);
+    producedCar.PreloadCarVisuals();
     _transportedCars.emplace_back(producedCar);
     GameManager* gameManager = GameManager::Instance();
     if (gameManager == nullptr || !IsLastCarLoaded(gameManager->CalculateCarsCount())) {
@@ -559,6 +570,8 @@ void DeliveryTruck::LoadProducedCar(Car& producedCar, int carIndex) {
         _currentDeliveryRoute->InitCheckpoints();
     }
     SetupLowerPlatform(false);
+    // Made now rather than at the finish, where they would cost the arrival's frame.
+    InitCustomersQueque();
 }
 
 bool DeliveryTruck::IsLastCarLoaded(int carsCount) const {
@@ -647,7 +660,7 @@ void DeliveryTruck::ClearCustomers() {
 }
 
 engine::Routine DeliveryTruck::StartSellingCars() {
-    InitCustomersQueque();
+    ShowCustomersQueue();
     co_await engine::WaitSeconds{SELL_START_DELAY};
     const int64_t totalIncome = GetTotalIncome();
     if (GameManager* gameManager = GameManager::Instance()) {
@@ -658,20 +671,34 @@ engine::Routine DeliveryTruck::StartSellingCars() {
 
 void DeliveryTruck::InitCustomersQueque() {
     const GameManager* gameManager = GameManager::Instance();
-    const engine::SceneNode* spot = GetCustomerSpot();
-    if (gameManager == nullptr || spot == nullptr) {
+    if (gameManager == nullptr || GetCustomerSpot() == nullptr || !_customerQueque.empty()) {
         return;
     }
-    // Everybody in the queue faces the truck.
-    const engine::Quat facing = engine::LookRotation(Node().Position() - spot->Position());
     for (size_t i = 0; i < _transportedCars.size(); ++i) {
         const engine::Ref<Citizen> customerTemplate = gameManager->GetRandomCitizenTemplate();
         if (!customerTemplate) {
             return;
         }
         Citizen& customer = GetScene()->Instantiate(*customerTemplate, &Node());
-        customer.Init(QueuePlace(static_cast<int>(i)), facing, CUSTOMER_SCALE);
+        customer.Node().SetActive(false);
         _customerQueque.emplace_back(customer);
+    }
+}
+
+void DeliveryTruck::ShowCustomersQueue() {
+    // A load that did not come through LoadProducedCar has no buyers yet.
+    InitCustomersQueque();
+    const engine::SceneNode* spot = GetCustomerSpot();
+    if (spot == nullptr) {
+        return;
+    }
+    // Everybody in the queue faces the truck.
+    const engine::Quat facing = engine::LookRotation(Node().Position() - spot->Position());
+    for (size_t i = 0; i < _customerQueque.size(); ++i) {
+        if (Citizen* customer = _customerQueque[i].Get()) {
+            customer->Init(QueuePlace(static_cast<int>(i)), facing, CUSTOMER_SCALE);
+            customer->Node().SetActive(true);
+        }
     }
 }
 

@@ -174,7 +174,9 @@ private:
     // One car at the price it has at the present damage.
     int64_t CarPrice() const;
     engine::Routine StartSellingCars();
+    // Makes the buyers of the load, hidden, when the last car is loaded; the sale shows them.
     void InitCustomersQueque();
+    void ShowCustomersQueue();
     engine::Vec3 QueuePlace(int index) const;
     void ShowSellingCarsAnimation(int64_t totalIncome);
     void OnSoldCarLanded(const engine::Ref<Car>& car, bool isLast, int64_t totalIncome);

@@ -32,6 +32,9 @@ void TrafficCar::ReturnToPool() {
         _driveTween->Kill();
     }
     _driveTween = engine::Tween{};
+    // A car parked in the middle of its drive (a level event) stops its wheels as one at the end
+    // of its path does, rather than spinning them unseen until its next drive.
+    StopRotateWheels();
     PooledObject::ReturnToPool();
 }
 

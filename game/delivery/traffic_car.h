@@ -31,6 +31,8 @@ public:
     void ReturnToPool() override;
     void OnDeliveryTruckHit(DeliveryTruck& deliveryTruck);
     bool IsDriving() const { return _driveTween->IsActive(); }
+    // World units per second along its path.
+    float Speed() const { return _speed; }
 
     void OnTriggerEntered(const engine::TriggerContact& contact) override;
 

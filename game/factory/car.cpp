@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/math/rotation.h"
+#include "engine/render/mesh_library.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_node.h"
 #include "engine/tween/tweens.h"
@@ -91,6 +92,20 @@ void Car::UpdateCarVisuals(float damage) {
     for (const auto& [holder, visuals] : _carVisualsDict) {
         if (holder && level < visuals.meshes.size()) {
             holder->SetMesh(visuals.meshes[level]);
+        }
+    }
+}
+
+void Car::PreloadCarVisuals() const {
+    for (const auto& [holder, visuals] : _carVisualsDict) {
+        visuals.Preload();
+    }
+}
+
+void CarVisualMeshes::Preload() const {
+    if (engine::MeshLibrary* library = engine::MeshLibrary::Current()) {
+        for (const std::string& mesh : meshes) {
+            (void)library->Get(mesh);
         }
     }
 }

@@ -25,6 +25,10 @@ namespace game {
 struct CarVisualMeshes {
     std::vector<std::string> meshes;
 
+    // Reads every mesh named here into the current mesh library now, so that swapping to one
+    // later (a hit on the road) reads no file.
+    void Preload() const;
+
     template <class V>
     void VisitFields(V& v) {
         v("meshes", meshes);
@@ -67,6 +71,8 @@ public:
     // Gives every mesh holder of _carVisualsDict its mesh for `damage`: 0 or less undamaged, up to
     // 0.5 light, up to 0.75 heavy, above that wrecked.
     void UpdateCarVisuals(float damage);
+    // Reads the meshes of every damage level (CarVisualMeshes::Preload).
+    void PreloadCarVisuals() const;
     void SetAssemblyLineStage(AssemblyLineStage stage) { _currentAssemblyLineStage = stage; }
     AssemblyLineStage CurrentAssemblyLineStage() const { return _currentAssemblyLineStage; }
     // Stage Engine, the engine shown, the hood closed.

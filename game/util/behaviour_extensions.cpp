@@ -30,12 +30,13 @@ std::vector<engine::Vec3> BehaviourExtensions::Positions(
     return positions;
 }
 
-engine::Tween BehaviourExtensions::DoPath(engine::SceneNode& node, std::vector<engine::Vec3> path,
-                                          float duration, std::function<void()> onStart,
+engine::Tween BehaviourExtensions::DoPath(engine::SceneNode& node,
+                                          const std::vector<engine::Vec3>& path, float duration,
+                                          std::function<void()> onStart,
                                           std::function<void()> onComplete,
                                           std::function<void(int)> onWaypointChanged, float delay,
                                           engine::PathType pathType) {
-    engine::Tween tween = engine::Tweens::Path(node, std::move(path), duration, pathType,
+    engine::Tween tween = engine::Tweens::Path(node, path, duration, pathType,
                                                engine::PathMode::Full3D, PATH_RESOLUTION);
     tween.SetDelay(delay);
     if (onStart) {

@@ -41,7 +41,7 @@ public:
     // units per second (the name is historical: it is a speed), facing along the path, with
     // linear easing, after `delay` seconds. onStart runs when the walk begins, onWaypointChanged
     // with each waypoint index reached (0 is the starting point), onComplete on arrival.
-    static engine::Tween DoPath(engine::SceneNode& node, std::vector<engine::Vec3> path,
+    static engine::Tween DoPath(engine::SceneNode& node, const std::vector<engine::Vec3>& path,
                                 float duration, std::function<void()> onStart = {},
                                 std::function<void()> onComplete = {},
                                 std::function<void(int)> onWaypointChanged = {}, float delay = 0.0f,

@@ -26,11 +26,23 @@ PooledObject& ObjectPool::GetObject() {
         availableObjects.pop_back();
     }
     if (object == nullptr) {
-        object = &GetScene()->Instantiate(*_template, &Node());
-        object->SetPool(this);
+        object = &Make();
     }
     object->ResetObject();
     return *object;
+}
+
+void ObjectPool::Warm(size_t count) {
+    while (_made < count && _template) {
+        AddObject(Make());
+    }
+}
+
+PooledObject& ObjectPool::Make() {
+    PooledObject& object = GetScene()->Instantiate(*_template, &Node());
+    object.SetPool(this);
+    ++_made;
+    return object;
 }
 
 void ObjectPool::AddObject(PooledObject& obj) {

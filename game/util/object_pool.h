@@ -22,13 +22,19 @@ public:
     static ObjectPool& GetPool(PooledObject& templateObject);
     PooledObject& GetObject();
     void AddObject(PooledObject& obj);
+    // Makes and parks instances until this pool has made `count` in all, so that handing out
+    // that many at once instantiates nothing.
+    void Warm(size_t count);
 
     engine::Ref<PooledObject> Template() const { return _template; }
     size_t AvailableCount() const { return availableObjects.size(); }
 
 private:
+    PooledObject& Make();
+
     engine::Ref<PooledObject> _template;
     std::vector<engine::Ref<PooledObject>> availableObjects;
+    size_t _made = 0;
 };
 
 }  // namespace game

@@ -13,11 +13,19 @@ void PooledObject::SetPool(ObjectPool* pool) {
     _pool = pool;
 }
 
-PooledObject& PooledObject::GetPooledInstanceBase() {
+ObjectPool& PooledObject::PoolForTemplate() {
     if (!poolInstanceForTemplate) {
         poolInstanceForTemplate = ObjectPool::GetPool(*this);
     }
-    return poolInstanceForTemplate->GetObject();
+    return *poolInstanceForTemplate;
+}
+
+PooledObject& PooledObject::GetPooledInstanceBase() {
+    return PoolForTemplate().GetObject();
+}
+
+void PooledObject::WarmPool(size_t count) {
+    PoolForTemplate().Warm(count);
 }
 
 void PooledObject::ReturnToPool() {

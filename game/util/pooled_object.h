@@ -25,6 +25,8 @@ public:
 
     template <class T>
     T& GetPooledInstance();
+    // Called on a template: its pool holds `count` instances made in all (ObjectPool::Warm).
+    void WarmPool(size_t count);
 
     virtual void ReturnToPool();
     virtual void ResetObject();
@@ -37,6 +39,7 @@ protected:
 
 private:
     PooledObject& GetPooledInstanceBase();
+    ObjectPool& PoolForTemplate();
     void OnSceneLoaded(int buildIndex);
 
     engine::Ref<ObjectPool> _pool;

@@ -2,7 +2,13 @@
 // particles, and what is left out of a frame.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
 #include "engine/effects/particle_effect.h"
+#include "engine/render/mesh.h"
+#include "engine/render/procedural_mesh.h"
 #include "engine/renderer/mesh_pass.h"
 #include "tests/engine/renderer/renderer_draw_fixture.h"
 #include "tests/fixtures/allocation_counter.h"
@@ -129,6 +135,52 @@ TEST_F(RendererSceneTest, DistantMeshesFadeIntoTheFogColour) {
     EXPECT_NEAR(halfway.r, clear.r * 0.5f, 0.05f) << halfway << " unfogged " << clear;
     EXPECT_LT(beyond.DistanceTo(renderer.Settings().fogColor), 0.02f) << beyond;
     EXPECT_EQ(renderer.Stats().meshes, 1) << "the fogged box is still drawn";
+}
+
+// Where the fog has the horizon's colour, a mesh wholly past the fog's end and below the horizon
+// cannot be told from the background, and is left out; one reaching above the horizon is drawn.
+TEST_F(RendererSceneTest, MeshesHiddenByTheFogAreLeftOutAndThePictureStaysTheSame) {
+    renderer.Settings().fogStart = 10.0f;
+    renderer.Settings().fogEnd = 50.0f;
+    renderer.Settings().fogColor = renderer.Settings().skyBottomColor;
+    MakeCamera({0, 5, 0}, {0, 5, 1});
+    SceneNode& low = MakeMesh("box", {0, 1, 120}, RED, Vec3(2.0f));
+    DrawFrame();
+    EXPECT_EQ(renderer.Stats().meshes, 0) << "past the fog and below the horizon";
+    const Color lowSeen = PixelAt({0, 1, 120});
+    EXPECT_LT(lowSeen.DistanceTo(renderer.Settings().skyBottomColor), 0.02f) << lowSeen;
+
+    low.SetPosition({0, 6, 120});  // its top above the camera's height
+    DrawFrame();
+    EXPECT_EQ(renderer.Stats().meshes, 1) << "reaches above the horizon";
+
+    // A fog of another colour shows against the horizon: the far box is drawn in it.
+    renderer.Settings().fogColor = {0, 1, 0, 1};
+    low.SetPosition({0, 1, 120});
+    DrawFrame();
+    EXPECT_EQ(renderer.Stats().meshes, 1);
+    EXPECT_LT(PixelAt({0, 1, 120}).DistanceTo(renderer.Settings().fogColor), 0.02f);
+}
+
+// A large mesh is drawn by chunks, only those in view: the picture is the one its two-triangle
+// equivalent gives.
+TEST_F(RendererSceneTest, ALargeMeshDrawnByChunksLooksLikeItsSimpleEquivalent) {
+    // The plane primitive again, in 48 x 48 squares: 4,608 triangles.
+    engine::Mesh grid = engine::ProceduralMesh::Plane(48);
+    MakeCamera({0, 4, -2}, {0, 0, 6});
+    SceneNode& ground = MakeMesh("plane", {0, 0, 0}, GREY, Vec3(200.0f));
+    DrawFrame();
+    const std::vector<uint8_t> simple = pixels;
+
+    ground.GetComponent<engine::MeshHolder>()->SetMesh(
+        std::make_shared<const engine::Mesh>(std::move(grid)));
+    DrawFrame();
+    EXPECT_GT(renderer.Stats().drawCalls, 1) << "the sky and the chunks in view";
+    size_t differing = 0;
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        differing += std::abs(pixels[i] - simple[i]) > 2 ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0u);
 }
 
 class RendererShadowTest : public RendererSceneTest {

@@ -167,4 +167,69 @@ TEST_F(LifecycleTest, FindAndCountSkipInactiveObjects) {
     EXPECT_EQ(scene.FindNode("hidden/nested"), &nested);
 }
 
+// A class without per-frame calls leaves the scene's lists once its base calls ran; classes with
+// them keep being called, in wake order, including instances made after the others were dropped.
+TEST_F(LifecycleTest, ClassesWithoutFrameCallsDoNotDisturbThoseWithThem) {
+    struct Plain : engine::Component {};
+    struct LateOnly : engine::Component {
+        Log* log = nullptr;
+        std::string name;
+        void LateUpdate() override { log->push_back(name + ".LateUpdate"); }
+    };
+    scene.CreateNode("plain").AddComponent<Plain>();
+    scene.CreateNode("a").AddComponent<Recorder>(&log, "a");
+    auto& late = scene.CreateNode("late").AddComponent<LateOnly>();
+    late.log = &log;
+    late.name = "late";
+    Frame();
+    Frame();
+    log.clear();
+    scene.CreateNode("plain2").AddComponent<Plain>();
+    scene.CreateNode("b").AddComponent<Recorder>(&log, "b");
+    Frame();
+    EXPECT_EQ(log, (Log{"b.Start", "a.Update", "b.Update", "a.LateUpdate", "late.LateUpdate",
+                        "b.LateUpdate"}));
+}
+
+// Hidden right after waking (a pooled object parked at once), a component starts when it is
+// shown, once, and not while it stays hidden.
+TEST_F(LifecycleTest, AComponentHiddenBeforeItsFirstFrameStartsWhenShown) {
+    engine::SceneNode& node = scene.CreateNode("parked");
+    node.AddComponent<Recorder>(&log, "p");
+    node.SetActive(false);
+    Frame();
+    Frame();
+    EXPECT_EQ(log, (Log{"p.Awake", "p.OnEnable", "p.OnDisable"}));
+    log.clear();
+    node.SetActive(true);
+    node.SetActive(false);
+    node.SetActive(true);
+    Frame();
+    node.SetActive(false);
+    node.SetActive(true);
+    Frame();
+    EXPECT_EQ(log, (Log{"p.OnEnable", "p.OnDisable", "p.OnEnable", "p.Start", "p.Update",
+                        "p.LateUpdate", "p.OnDisable", "p.OnEnable", "p.Update", "p.LateUpdate"}));
+}
+
+// Lookups by type answer the same whether or not a class was asked about before.
+TEST_F(LifecycleTest, TypeLookupsGiveTheSameAnswerWhenAskedAgain) {
+    struct Base : engine::Component {};
+    struct Derived : Base {};
+    engine::SceneNode& plain = scene.CreateNode("plain");
+    plain.AddComponent<Recorder>();
+    engine::SceneNode& derived = scene.CreateNode("derived");
+    derived.AddComponent<Derived>();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(plain.GetComponent<Base>(), nullptr);
+        EXPECT_NE(derived.GetComponent<Base>(), nullptr);
+        EXPECT_EQ(derived.GetComponent<Recorder>(), nullptr);
+        EXPECT_NE(plain.GetComponent<Recorder>(), nullptr);
+        EXPECT_EQ(scene.Count<Base>(), 1u);
+    }
+    scene.CreateNode("base").AddComponent<Base>();
+    EXPECT_EQ(scene.Count<Base>(), 2u) << "a class asked about first through another still counts";
+}
+
 }  // namespace

@@ -157,6 +157,32 @@ TEST_F(TweenPathTest, SpeedBasedPathTimingFollowsItsLength) {
     }
 }
 
+// Path storage goes from finished path tweens to new ones (and can be made ahead): a path made
+// in storage that held a longer or a shorter one follows its own points only.
+TEST_F(TweenPathTest, APathInStorageOfAnEarlierPathFollowsItsOwnPoints) {
+    Tweens::ReservePaths(2, WINDING.size(), PathType::CatmullRom);
+    SceneNode& other = scene.CreateNode("other");
+    const std::vector<std::vector<Vec3>> paths{
+        WINDING, {{1, 0, 0}}, {{0, 0, 5}, {0, 3, 5}, {2, 3, 5}, {2, 3, 9}, {4, 3, 9}, {4, 0, 9}}};
+    for (const std::vector<Vec3>& points : paths) {
+        SCOPED_TRACE(points.size());
+        node.SetPosition({0, 0, 0});
+        other.SetPosition({0, 0, 0});
+        Tween tween = Tweens::Path(node, points, 1.0f, PathType::CatmullRom).SetEase(Ease::Linear);
+        Tween along = Tweens::Path(other, points, 1.0f, PathType::Linear).SetEase(Ease::Linear);
+        Run(0.5f);
+        const float length = Tweens::PathLength({0, 0, 0}, points, PathType::Linear);
+        engine::TweenPath fresh;
+        fresh.Build({0, 0, 0}, points, PathType::Linear, 10);
+        ExpectNear(other.Position(), fresh.PositionAt(0.5f * length), 0.05f * length + 1e-3f);
+        Run(0.6f);
+        EXPECT_EQ(node.Position(), points.back());
+        EXPECT_EQ(other.Position(), points.back());
+        EXPECT_FALSE(tween.IsActive());
+        EXPECT_FALSE(along.IsActive());
+    }
+}
+
 TEST_F(TweenPathTest, SpeedBasedDurationIsTheMeasuredLengthOverTheSpeed) {
     Tween tween = Tweens::Path(node, WINDING, 3.0f, PathType::CatmullRom).SetSpeedBased();
     Step();

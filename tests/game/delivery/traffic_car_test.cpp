@@ -38,14 +38,31 @@ protected:
 
     engine::SceneNode* Pool() { return engine.GetScene().FindNode("Traffic Pool"); }
     size_t CarsMade() { return Pool() != nullptr ? Pool()->ChildCount() : 0; }
+    // The pool is filled before the first car leaves; the cars handed out are the active ones.
+    size_t CarsOnRoad() {
+        size_t driving = 0;
+        for (size_t i = 0; i < CarsMade(); ++i) {
+            driving += Pool()->Child(i).ActiveSelf() ? 1 : 0;
+        }
+        return driving;
+    }
+    engine::SceneNode& FirstCarOnRoad() {
+        for (size_t i = 0; i < CarsMade(); ++i) {
+            if (Pool()->Child(i).ActiveSelf()) {
+                return Pool()->Child(i);
+            }
+        }
+        ADD_FAILURE() << "no car on the road";
+        return Pool()->Child(0);
+    }
 
-    // Frame times at which new cars were made, over `seconds`.
+    // Frame times at which cars left, over `seconds` (none comes back meanwhile).
     std::vector<double> SpawnTimes(float seconds) {
         std::vector<double> times;
-        size_t made = CarsMade();
+        size_t made = CarsOnRoad();
         for (int frame = 0; frame < static_cast<int>(seconds / FRAME); ++frame) {
             Frames(1);
-            for (; made < CarsMade(); ++made) {
+            for (; made < CarsOnRoad(); ++made) {
                 times.push_back(Now());
             }
         }
@@ -61,7 +78,7 @@ protected:
 
 TEST_F(TrafficTest, TheMainRoadSendsACarAtOnceAndThenEveryThreeToFiveSeconds) {
     route.SimulateTraffic();
-    EXPECT_EQ(CarsMade(), 1u) << "the first car leaves in the frame the traffic starts";
+    EXPECT_EQ(CarsOnRoad(), 1u) << "the first car leaves in the frame the traffic starts";
     const double start = Now();
     std::vector<double> times = SpawnTimes(40.0f);
     times.insert(times.begin(), start);
@@ -75,7 +92,7 @@ TEST_F(TrafficTest, TheMainRoadSendsACarAtOnceAndThenEveryThreeToFiveSeconds) {
 TEST_F(TrafficTest, TheCrossroadAddsADenserSecondStream) {
     SetField(route, "_hasCrossroad", true);
     route.SimulateTraffic();
-    EXPECT_EQ(CarsMade(), 2u) << "both streams send their first car at once";
+    EXPECT_EQ(CarsOnRoad(), 2u) << "both streams send their first car at once";
     const std::vector<double> times = SpawnTimes(10.0f);
     // Main road 2 to 4 cars in 10 s, crossroad 4 to 7.
     EXPECT_GE(times.size(), 6u);
@@ -111,14 +128,14 @@ TEST_F(TrafficTest, TheFinishStopsBothStreamsAtOnce) {
     truck.Node().SetPosition({500, 0, 0});  // driven into the finish
     truck.StartDrive();
     Frames(2);
-    const size_t made = CarsMade();
+    const size_t driving = CarsOnRoad();
     RunFor(10.0f);
-    EXPECT_EQ(CarsMade(), made);
+    EXPECT_EQ(CarsOnRoad(), driving);
 }
 
 TEST_F(TrafficTest, EveryTouchOfTheTruckDamagesIt) {
     route.SimulateTraffic();
-    engine::SceneNode& car = Pool()->Child(0);
+    engine::SceneNode& car = FirstCarOnRoad();
     game::DeliveryTruck& truck = MakeTruck();
     SetField(truck, "_speed", 0.0f);
     truck.Init(route);
@@ -155,12 +172,7 @@ TEST_F(TrafficTest, CheckpointsRepairTheTruckOnEveryPassage) {
 TEST_F(TrafficTest, ALevelEventParksTheCarsOnTheRoadWithTheirDrivesKilled) {
     route.SimulateTraffic();
     RunFor(8.0f);
-    ASSERT_GE(CarsMade(), 2u);
-    // A car subscribes in its first frame: the event comes after a frame that made no new car.
-    for (size_t made = 0; made != CarsMade();) {
-        made = CarsMade();
-        Frames(1);
-    }
+    ASSERT_GE(CarsOnRoad(), 2u);
     game::GameManager::OnLevelCompleted.Raise();
     for (size_t i = 0; i < CarsMade(); ++i) {
         const engine::SceneNode& car = Pool()->Child(i);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/runtime/engine.h"
 #include "game/core/game_manager.h"
@@ -41,6 +42,28 @@ TEST_F(ObjectPoolTest, InstancesComeFromOnePoolNamedAfterTheTemplate) {
     EXPECT_EQ(a.Pool().Get(), pool->GetComponent<ObjectPool>());
     EXPECT_EQ(a.Node().LocalPosition(), engine::Vec3(1, 2, 3)) << "the template's placement";
     EXPECT_EQ(engine.GetScene().RootCount(), 1u) << "one pool only";
+}
+
+// A warmed pool holds parked instances up front; handing that many out makes none, and warming
+// again to the same count makes none either.
+TEST_F(ObjectPoolTest, AWarmedPoolHandsOutWhatItMadeAhead) {
+    templateObject->WarmPool(3);
+    engine::SceneNode* pool = engine.GetScene().FindNode("Burst Pool");
+    ASSERT_NE(pool, nullptr);
+    ASSERT_EQ(pool->ChildCount(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_FALSE(pool->Child(i).ActiveSelf()) << "parked";
+    }
+    std::vector<PooledObject*> taken{&Take(), &Take(), &Take()};
+    EXPECT_EQ(pool->ChildCount(), 3u);
+    for (PooledObject* object : taken) {
+        EXPECT_TRUE(object->Node().ActiveInHierarchy());
+        EXPECT_EQ(object->Node().Parent(), pool);
+    }
+    templateObject->WarmPool(3);
+    EXPECT_EQ(pool->ChildCount(), 3u);
+    Take();
+    EXPECT_EQ(pool->ChildCount(), 4u) << "more than were warmed: one more is made";
 }
 
 TEST_F(ObjectPoolTest, TheLastReturnedIsHandedOutFirstAndActiveAgain) {
