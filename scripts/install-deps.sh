@@ -7,7 +7,7 @@
 set -euo pipefail
 
 build_packages=(cmake make g++ pkg-config libglm-dev nlohmann-json3-dev libbullet-dev
-                libsdl2-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libstb-dev)
+                libsdl2-dev libopenal-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libstb-dev)
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format)
 
 case "${1:-build}" in
