@@ -9,6 +9,7 @@
 #include "engine/tween/tween_animation.h"
 #include "engine/tween/tweens.h"
 #include "game/core/game_manager.h"
+#include "game/core/game_sounds.h"
 #include "game/delivery/crowd_controller.h"
 #include "game/factory/car.h"
 #include "game/factory/cars_data.h"
@@ -325,6 +326,7 @@ void FactoryManager::OnProducedCarArrived(Car& car, int index) {
         return;
     }
     const engine::Ref<Car> carRef(car);
+    GameSounds::Play(GameSounds::LOAD);
     gameManager->LoadCarOnDeliveryTruck(car, index);
     if (index == 0) {
         _isTransporting = false;
