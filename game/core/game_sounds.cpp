@@ -23,15 +23,24 @@ struct SoundLevel {
 };
 
 constexpr std::array<SoundLevel, 18> LEVELS{{
-    {GameSounds::TAP, 0.6f, 0.0f},         {GameSounds::SELECT, 0.7f, 0.0f},
-    {GameSounds::UPGRADE, 0.8f, 0.0f},     {GameSounds::ARM, 0.45f, 0.04f},
-    {GameSounds::MOUNT, 0.75f, 0.04f},     {GameSounds::RIDE, 0.4f, 0.05f},
-    {GameSounds::LOAD, 0.7f, 0.04f},       {GameSounds::TRUCK_START, 0.7f, 0.0f},
-    {GameSounds::ENGINE, 0.5f, 0.0f},      {GameSounds::SWIPE, 0.5f, 0.06f},
-    {GameSounds::HIT, 0.9f, 0.05f},        {GameSounds::REPAIR, 0.75f, 0.0f},
-    {GameSounds::CHEER, 0.8f, 0.0f},       {GameSounds::BOO, 0.75f, 0.0f},
-    {GameSounds::SOLD, 0.7f, 0.03f},       {GameSounds::COIN, 0.6f, 0.0f},
-    {GameSounds::SUCCESS, 0.85f, 0.0f},    {GameSounds::FAIL, 0.8f, 0.0f},
+    {GameSounds::TAP, 0.6f, 0.0f},
+    {GameSounds::SELECT, 0.7f, 0.0f},
+    {GameSounds::UPGRADE, 0.8f, 0.0f},
+    {GameSounds::ARM, 0.45f, 0.04f},
+    {GameSounds::MOUNT, 0.75f, 0.04f},
+    {GameSounds::RIDE, 0.4f, 0.05f},
+    {GameSounds::LOAD, 0.7f, 0.04f},
+    {GameSounds::TRUCK_START, 0.7f, 0.0f},
+    {GameSounds::ENGINE, 0.5f, 0.0f},
+    {GameSounds::SWIPE, 0.5f, 0.06f},
+    {GameSounds::HIT, 0.9f, 0.05f},
+    {GameSounds::REPAIR, 0.75f, 0.0f},
+    {GameSounds::CHEER, 0.8f, 0.0f},
+    {GameSounds::BOO, 0.75f, 0.0f},
+    {GameSounds::SOLD, 0.7f, 0.03f},
+    {GameSounds::COIN, 0.6f, 0.0f},
+    {GameSounds::SUCCESS, 0.85f, 0.0f},
+    {GameSounds::FAIL, 0.8f, 0.0f},
 }};
 
 // The pentatonic steps above the root: C D E G A.

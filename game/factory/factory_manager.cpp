@@ -89,6 +89,7 @@ void FactoryManager::StartNewProduction() {
         tutorial->ShowTutorial();
     }
     if (_rawMaterial && !path.empty()) {
+        GameSounds::Play(GameSounds::RIDE);
         _chassisRide = BehaviourExtensions::DoPath(*_rawMaterial, path, LINE_SPEED);
     }
     _initDeliveryCall->Kill();
