@@ -46,7 +46,9 @@ void PutU32(std::vector<uint8_t>& out, uint32_t value) {
 }
 
 void PutTag(std::vector<uint8_t>& out, const char* tag) {
-    out.insert(out.end(), tag, tag + 4);
+    for (size_t i = 0; i < 4; ++i) {
+        out.push_back(static_cast<uint8_t>(tag[i]));
+    }
 }
 
 // Checks the "fmt " chunk's body: plain PCM, one channel, 16 bits.

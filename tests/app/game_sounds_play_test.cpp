@@ -9,8 +9,8 @@
 
 #include "app/play_session.h"
 #include "engine/core/random.h"
-#include "engine/input/scripted_finger.h"
 #include "engine/input/screen.h"
+#include "engine/input/scripted_finger.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/engine_components.h"
 #include "engine/ui/image.h"

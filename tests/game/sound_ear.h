@@ -34,7 +34,9 @@ public:
         Silent().ResetLoudest();
         return loudest;
     }
-    engine::SilentBackend& Silent() { return dynamic_cast<engine::SilentBackend&>(audio.Backend()); }
+    engine::SilentBackend& Silent() {
+        return dynamic_cast<engine::SilentBackend&>(audio.Backend());
+    }
 
     engine::AudioSystem& audio;
 };

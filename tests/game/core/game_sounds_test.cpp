@@ -16,10 +16,10 @@ namespace {
 using game::GameSounds;
 
 constexpr std::string_view NAMES[] = {
-    GameSounds::TAP,    GameSounds::SELECT, GameSounds::UPGRADE, GameSounds::ARM,
-    GameSounds::MOUNT,  GameSounds::RIDE,   GameSounds::LOAD,    GameSounds::TRUCK_START,
-    GameSounds::ENGINE, GameSounds::SWIPE,  GameSounds::HIT,     GameSounds::REPAIR,
-    GameSounds::CHEER,  GameSounds::BOO,    GameSounds::SOLD,    GameSounds::COIN,
+    GameSounds::TAP,     GameSounds::SELECT, GameSounds::UPGRADE, GameSounds::ARM,
+    GameSounds::MOUNT,   GameSounds::RIDE,   GameSounds::LOAD,    GameSounds::TRUCK_START,
+    GameSounds::ENGINE,  GameSounds::SWIPE,  GameSounds::HIT,     GameSounds::REPAIR,
+    GameSounds::CHEER,   GameSounds::BOO,    GameSounds::SOLD,    GameSounds::COIN,
     GameSounds::SUCCESS, GameSounds::FAIL};
 
 TEST(GameSoundsTest, EverySoundTheGameNamesShipsShortAndSmall) {
@@ -58,9 +58,9 @@ TEST(GameSoundsTest, CoinsClimbThePentatonicScale) {
         int tick;
         float pitch;
     };
-    for (const Case& c : {Case{0, 1.0f}, Case{1, 9.0f / 8.0f}, Case{2, 5.0f / 4.0f},
-                          Case{3, 3.0f / 2.0f}, Case{4, 5.0f / 3.0f}, Case{5, 2.0f},
-                          Case{7, 5.0f / 2.0f}, Case{-3, 1.0f}}) {
+    for (const Case& c :
+         {Case{0, 1.0f}, Case{1, 9.0f / 8.0f}, Case{2, 5.0f / 4.0f}, Case{3, 3.0f / 2.0f},
+          Case{4, 5.0f / 3.0f}, Case{5, 2.0f}, Case{7, 5.0f / 2.0f}, Case{-3, 1.0f}}) {
         EXPECT_FLOAT_EQ(GameSounds::CoinPitch(c.tick), c.pitch) << c.tick;
     }
     for (int tick = 1; tick < GameSounds::COIN_TICKS; ++tick) {

@@ -90,11 +90,12 @@ TEST_F(DeliverySoundsTest, TheEngineRisesWithTheThrottle) {
         float pitch;
         float level;
     };
-    for (const Case& c : {Case{0.0f, TruckEngineSound::IDLE_PITCH, TruckEngineSound::IDLE_LEVEL},
-                          Case{1.0f, TruckEngineSound::FULL_PITCH, TruckEngineSound::FULL_LEVEL},
-                          Case{0.5f, 1.075f, 0.725f},
-                          Case{2.0f, TruckEngineSound::FULL_PITCH, TruckEngineSound::FULL_LEVEL},
-                          Case{-1.0f, TruckEngineSound::IDLE_PITCH, TruckEngineSound::IDLE_LEVEL}}) {
+    for (const Case& c :
+         {Case{0.0f, TruckEngineSound::IDLE_PITCH, TruckEngineSound::IDLE_LEVEL},
+          Case{1.0f, TruckEngineSound::FULL_PITCH, TruckEngineSound::FULL_LEVEL},
+          Case{0.5f, 1.075f, 0.725f},
+          Case{2.0f, TruckEngineSound::FULL_PITCH, TruckEngineSound::FULL_LEVEL},
+          Case{-1.0f, TruckEngineSound::IDLE_PITCH, TruckEngineSound::IDLE_LEVEL}}) {
         EXPECT_FLOAT_EQ(TruckEngineSound::PitchFor(c.throttle), c.pitch) << c.throttle;
         EXPECT_FLOAT_EQ(TruckEngineSound::LevelFor(c.throttle), c.level) << c.throttle;
     }

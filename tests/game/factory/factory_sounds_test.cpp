@@ -38,7 +38,11 @@ protected:
     }
     // Taps the station's first part and waits until the car has ridden on from it.
     void Assemble(size_t station) {
-        std::cerr << "waiting " << line.factory->IsCarWaitingAt(line.stations[station]->WorkstationType()) << " can " << line.factory->CanAssemblyPart() << " state " << (int)game::GameManager::Instance()->GameplayState() << " chassis " << line.chassis->Position().x << "\n";
+        std::cerr << "waiting "
+                  << line.factory->IsCarWaitingAt(line.stations[station]->WorkstationType())
+                  << " can " << line.factory->CanAssemblyPart() << " state "
+                  << (int)game::GameManager::Instance()->GameplayState() << " chassis "
+                  << line.chassis->Position().x << "\n";
         Tap(line.buttons[station][0]->Node());
         ASSERT_TRUE(FramesUntil([&] { return line.factory->IsTransporting(); }));
         ASSERT_TRUE(FramesUntil([&] { return !line.factory->IsTransporting(); }));
