@@ -309,10 +309,18 @@ def make_mount(rng):
 
 def make_ride(rng):
     seconds = 0.7
-    rumble = lowpass(noise(seconds, rng), 260.0, 2)
-    hum = tone(NOTE["C2"], seconds, triangle_phase)
-    tremolo = [0.8 + 0.2 * math.sin(TWO_PI * 9.0 * i / RATE) for i in range(frames(seconds))]
-    body = [(3.0 * r + 0.4 * h) * t for r, h, t in zip(rumble, hum, tremolo)]
+    n = frames(seconds)
+    rumble = lowpass(noise(seconds, rng), 450.0, 2)
+    hum = tone(NOTE["C3"], seconds, triangle_phase)
+    # The rollers of the line ticking past, nine a second.
+    ticks = [0.0] * n
+    for k in range(int(seconds * 9.0)):
+        click = apply(bandpass(noise(0.02, rng), 900.0, 3.0), decay_env(0.02, 0.001, 0.004))
+        at = frames(k / 9.0 + 0.03)
+        for i, c in enumerate(click):
+            if at + i < n:
+                ticks[at + i] += c
+    body = [2.5 * r + 0.3 * h + 0.8 * t for r, h, t in zip(rumble, hum, ticks)]
     return write("ride", apply(body, swell_env(seconds, 0.15, 0.35)), 0.28)
 
 
@@ -327,11 +335,16 @@ def make_load(rng):
                  0.55)
 
 
+# The engine's partials: strong low ones for the body, a few quiet higher ones so that a phone's
+# small speaker, which hardly plays below 300 Hz, still carries it.
+ENGINE_HARMONICS = ((1, 1.0), (2, 0.6), (3, 0.4), (4, 0.3), (6, 0.18), (8, 0.1), (10, 0.06))
+
+
 def engine_voice(freqs, rng, seconds):
     """The truck engine: harmonics of the firing tone, pulsed, with a little exhaust noise."""
     n = frames(seconds)
     body = [0.0] * n
-    for harmonic, level in ((1, 1.0), (2, 0.55), (3, 0.3), (4, 0.18), (6, 0.08)):
+    for harmonic, level in ENGINE_HARMONICS:
         partial = oscillate([f * harmonic for f in freqs], sine_phase)
         for i in range(n):
             body[i] += level * partial[i]
@@ -364,7 +377,7 @@ def make_engine(rng):
     n_frames = frames(seconds)
     assert n_frames == n
     body = [0.0] * n
-    for harmonic, level in ((1, 1.0), (2, 0.55), (3, 0.3), (4, 0.18), (6, 0.08)):
+    for harmonic, level in ENGINE_HARMONICS:
         partial = oscillate([freq * harmonic] * n, sine_phase)
         for i in range(n):
             body[i] += level * partial[i]
@@ -488,27 +501,20 @@ def make_fail():
     return write("fail", mix(seconds, *parts), 0.45)
 
 
+# Each sound with the seed of its noise (None: no noise in it).
+SOUNDS = [
+    (make_tap, None), (make_select, None), (make_upgrade, 3), (make_arm, 4), (make_mount, 5),
+    (make_ride, 6), (make_load, 7), (make_truck_start, 8), (make_engine, 9), (make_swipe, 10),
+    (make_hit, 11), (make_repair, 12), (make_cheer, 13), (make_boo, 14), (make_sold, 15),
+    (make_coin, None), (make_success, None), (make_fail, None),
+]
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     total = 0
-    total += make_tap()
-    total += make_select()
-    total += make_upgrade(random.Random(3))
-    total += make_arm(random.Random(4))
-    total += make_mount(random.Random(5))
-    total += make_ride(random.Random(6))
-    total += make_load(random.Random(7))
-    total += make_truck_start(random.Random(8))
-    total += make_engine(random.Random(9))
-    total += make_swipe(random.Random(10))
-    total += make_hit(random.Random(11))
-    total += make_repair(random.Random(12))
-    total += make_cheer(random.Random(13))
-    total += make_boo(random.Random(14))
-    total += make_sold(random.Random(15))
-    total += make_coin()
-    total += make_success()
-    total += make_fail()
+    for make, seed in SOUNDS:
+        total += make() if seed is None else make(random.Random(seed))
     print(f"make_sounds: wrote {total // 1024} KB of samples into {os.path.normpath(OUT)}")
 
 

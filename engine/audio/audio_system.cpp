@@ -25,9 +25,10 @@ uint32_t NextVoiceId() {
 }  // namespace
 
 AudioSystem::AudioSystem(int maxVoices, int sampleRate)
-    : _mixer(sampleRate, maxVoices), _backend(std::make_unique<SilentBackend>()) {
+    : _mixer(std::make_unique<Mixer>(sampleRate, maxVoices)),
+      _backend(std::make_unique<SilentBackend>()) {
     std::string unused;
-    _backend->Start(_mixer, unused);
+    _backend->Start(*_mixer, unused);
 }
 
 AudioSystem::~AudioSystem() {
@@ -65,40 +66,37 @@ VoiceHandle AudioSystem::Start(std::string_view name, float volume, float pitch,
     command.volume = volume;
     command.pitch = pitch;
     command.loop = loop;
-    return _mixer.Send(command) ? VoiceHandle{command.voice} : VoiceHandle{};
+    return _mixer->Send(command) ? VoiceHandle{command.voice} : VoiceHandle{};
 }
 
-void AudioSystem::Adjust(VoiceHandle voice, float volume, float pitch) {
-    if (!voice || _shutDown) {
-        return;
-    }
-    MixerCommand command;
-    command.type = MixerCommandType::Adjust;
-    command.voice = voice.id;
-    command.volume = volume;
-    command.pitch = pitch;
-    _mixer.Send(command);
-}
-
-void AudioSystem::Stop(VoiceHandle voice, float fadeSeconds) {
-    if (!voice || _shutDown) {
-        return;
-    }
-    MixerCommand command;
-    command.type = MixerCommandType::Stop;
-    command.voice = voice.id;
-    command.fadeSeconds = fadeSeconds;
-    _mixer.Send(command);
-}
-
-void AudioSystem::StopAll(float fadeSeconds) {
+void AudioSystem::Send(MixerCommandType type, VoiceHandle voice, float volume, float pitch,
+                       float fadeSeconds) {
     if (_shutDown) {
         return;
     }
     MixerCommand command;
-    command.type = MixerCommandType::StopAll;
+    command.type = type;
+    command.voice = voice.id;
+    command.volume = volume;
+    command.pitch = pitch;
     command.fadeSeconds = fadeSeconds;
-    _mixer.Send(command);
+    _mixer->Send(command);
+}
+
+void AudioSystem::Adjust(VoiceHandle voice, float volume, float pitch) {
+    if (voice) {
+        Send(MixerCommandType::Adjust, voice, volume, pitch, 0.0f);
+    }
+}
+
+void AudioSystem::Stop(VoiceHandle voice, float fadeSeconds) {
+    if (voice) {
+        Send(MixerCommandType::Stop, voice, 0.0f, 1.0f, fadeSeconds);
+    }
+}
+
+void AudioSystem::StopAll(float fadeSeconds) {
+    Send(MixerCommandType::StopAll, {}, 0.0f, 1.0f, fadeSeconds);
 }
 
 void AudioSystem::SetMasterVolume(float volume) {
@@ -112,10 +110,7 @@ void AudioSystem::SetMuted(bool muted) {
 }
 
 void AudioSystem::SendMaster() {
-    MixerCommand command;
-    command.type = MixerCommandType::SetMaster;
-    command.volume = _muted ? 0.0f : _masterVolume;
-    _mixer.Send(command);
+    Send(MixerCommandType::SetMaster, {}, _muted ? 0.0f : _masterVolume, 1.0f, 0.0f);
 }
 
 void AudioSystem::SetPaused(bool paused) {
@@ -133,13 +128,13 @@ bool AudioSystem::UseBackend(std::unique_ptr<AudioBackend> backend, std::string&
     }
     // One backend pulls from the mixer at a time.
     _backend->Stop();
-    const bool started = backend->Start(_mixer, error);
+    const bool started = backend->Start(*_mixer, error);
     if (started) {
         _backend = std::move(backend);
     } else {
         _backend = std::make_unique<SilentBackend>();
         std::string unused;
-        _backend->Start(_mixer, unused);
+        _backend->Start(*_mixer, unused);
     }
     _backend->SetPaused(_paused);
     return started;

@@ -70,15 +70,19 @@ public:
 
     // Voices of `name` the mixer has started (0 for an unknown name).
     uint32_t Plays(std::string_view name) const;
-    const Mixer& GetMixer() const { return _mixer; }
+    const Mixer& GetMixer() const { return *_mixer; }
 
 private:
     VoiceHandle Start(std::string_view name, float volume, float pitch, bool loop);
+    // Queues a command for the mixer; nothing once shut down.
+    void Send(MixerCommandType type, VoiceHandle voice, float volume, float pitch,
+              float fadeSeconds);
     void SendMaster();
 
     SoundBank _sounds;
-    // The mixer outlives the backend that pulls from it.
-    Mixer _mixer;
+    // The mixer outlives the backend that pulls from it. On the heap: its queue is aligned to
+    // cache lines, which the engine that holds this system need not be.
+    std::unique_ptr<Mixer> _mixer;
     std::unique_ptr<AudioBackend> _backend;
     float _masterVolume = 1.0f;
     bool _muted = false;

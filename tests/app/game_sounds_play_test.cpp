@@ -9,7 +9,6 @@
 
 #include "app/play_session.h"
 #include "engine/core/random.h"
-#include "engine/input/screen.h"
 #include "engine/input/scripted_finger.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/engine_components.h"
@@ -22,6 +21,7 @@
 #include "game/factory/factory_manager.h"
 #include "game/ui/fader.h"
 #include "game/ui/tutorial_manager.h"
+#include "tests/fixtures/engine_fixture.h"
 #include "tests/fixtures/temp_folder.h"
 
 namespace {
@@ -34,26 +34,28 @@ constexpr int HEIGHT = 960;
 
 class GameSoundsPlayTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    GameSoundsPlayTest() {
+        ResetManagers();
         game::PlayerPreferences::UseFile(folder.Path() / "preferences.json");
         engine::Random::Shared().Seed(3u);
-        engine::Screen::SetSize(WIDTH, HEIGHT);
-        engine = std::make_unique<engine::Engine>(CARFACTORY_ASSETS_DIR);
+        world.SetScreenSize(WIDTH, HEIGHT);
         engine->Ui().SetScreenSize(engine::Vec2(WIDTH, HEIGHT));
         engine::RegisterEngineComponents(engine->Registry());
         game::RegisterGameComponents(engine->Registry());
         const engine::LoadResult loaded =
             engine->LoadScene(std::filesystem::path(CARFACTORY_ASSETS_DIR) / "scenes/game.json");
-        ASSERT_TRUE(loaded.ok) << loaded.error;
+        EXPECT_TRUE(loaded.ok) << loaded.error;
     }
-    void TearDown() override {
-        engine.reset();
+    ~GameSoundsPlayTest() override {
+        engine->GetScene().DestroyAll();
+        ResetManagers();
+        game::PlayerPreferences::Reset();
+    }
+    static void ResetManagers() {
         game::GameManager::ResetInstance();
         game::FactoryManager::ResetInstance();
         game::TutorialManager::ResetInstance();
         game::Fader::ResetInstance();
-        game::PlayerPreferences::Reset();
-        engine::Screen::Reset();
     }
 
     // Plays `levels` levels with the built-in player; false after a failed or unfinished run.
@@ -91,7 +93,8 @@ protected:
     }
 
     fixtures::TempFolder folder;
-    std::unique_ptr<engine::Engine> engine;
+    fixtures::EngineFixture world{CARFACTORY_ASSETS_DIR};
+    engine::Engine* engine = &world.engine;
     std::ostringstream out;
 };
 
@@ -115,9 +118,7 @@ TEST_F(GameSoundsPlayTest, ADeliveredLevelIsHeardFromTheFirstTapToTheLastCoin) {
 
 TEST_F(GameSoundsPlayTest, TheHomeScreensSoundSwitchSitsInATopCornerAndIsRemembered) {
     constexpr std::string_view SWITCH = "UI/Home/SoundButton";
-    for (int i = 0; i < 3; ++i) {
-        engine->Loop().RunFrame(FRAME);
-    }
+    world.Step(3);
     // A small round button in the top right corner, clear of the screen's edges and of the money
     // panel above it.
     const engine::UiRect button = ScreenRect(SWITCH);
