@@ -1,19 +1,25 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, if any are missing.
 #   scripts/install-deps.sh build   what building and running the game needs
-#   scripts/install-deps.sh test    the above plus the test and benchmark libraries and the
-#                                   formatter the tests check the code with
+#   scripts/install-deps.sh test    the above plus the test and benchmark libraries, the
+#                                   formatter the tests check the code with, and the fuzzers'
+#                                   compiler
+#   scripts/install-deps.sh fuzz    what building and running the libFuzzer harnesses needs
 # As root it runs apt-get itself; otherwise it prints the exact command to run and fails.
 set -euo pipefail
 
 build_packages=(cmake make g++ pkg-config libglm-dev nlohmann-json3-dev libbullet-dev
-                libsdl2-dev libopenal-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libstb-dev)
-test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format)
+                libsdl2-dev libopenal-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
+                libstb-dev)
+# clang with its runtime library gives -fsanitize=fuzzer (libFuzzer) for fuzz/.
+fuzz_packages=(clang libclang-rt-14-dev)
+test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format "${fuzz_packages[@]}")
 
 case "${1:-build}" in
   build) wanted=("${build_packages[@]}") ;;
   test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "install-deps: unknown group '$1' (expected 'build' or 'test')" >&2; exit 2 ;;
+  fuzz) wanted=("${build_packages[@]}" "${fuzz_packages[@]}") ;;
+  *) echo "install-deps: unknown group '$1' (expected 'build', 'test' or 'fuzz')" >&2; exit 2 ;;
 esac
 
 missing=()

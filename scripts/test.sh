@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the formatting, then builds and runs every test twice: in the debug build and under the
-# address and undefined-behaviour sanitizers. Fails on the first unformatted file, failing build
-# or failing test.
+# address and undefined-behaviour sanitizers, then runs each fuzzer of fuzz/ for a few seconds
+# from its seeds. Fails on the first unformatted file, failing build, failing test or fault a
+# fuzzer finds.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -22,4 +23,8 @@ for preset in debug asan; do
 done
 echo "== authored data in canonical form"
 bash scripts/format-data.sh --check
-echo "== all tests passed (debug and sanitizers)"
+# About a minute in all: long enough to catch a loader that falls over on its first mutations,
+# short enough for CI. scripts/fuzz.sh alone runs them for longer.
+echo "== fuzzers, 8 s each"
+bash scripts/fuzz.sh --seconds 8 --fresh
+echo "== all tests passed (debug, sanitizers and fuzzers)"
