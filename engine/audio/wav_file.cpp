@@ -1,6 +1,6 @@
 #include "engine/audio/wav_file.h"
 
-#include <fstream>
+#include "engine/core/safe_file.h"
 
 namespace engine {
 namespace {
@@ -122,19 +122,13 @@ bool WavFile::Decode(std::span<const uint8_t> bytes, WavData& out, std::string& 
 }
 
 bool WavFile::Read(const std::filesystem::path& path, WavData& out, std::string& error) {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) {
-        error = "cannot open " + path.string();
+    const SafeFile::Result file = SafeFile::Read(path, MAX_FILE_BYTES);
+    if (!file.ok) {
+        error = path.string() + ": " + file.error;
         return false;
     }
-    // One read of the whole file into a buffer of its size.
-    const std::streamoff size = file.tellg();
-    std::vector<uint8_t> bytes(size > 0 ? static_cast<size_t>(size) : 0);
-    file.seekg(0);
-    if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
-        error = "cannot read " + path.string();
-        return false;
-    }
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(file.text.data()),
+                                         file.text.size());
     if (!Decode(bytes, out, error)) {
         error = path.string() + ": " + error;
         return false;

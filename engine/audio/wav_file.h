@@ -19,11 +19,15 @@ struct WavData {
 
 class WavFile {
 public:
+    // The largest sound file read: minutes of sound, far beyond any short game sound.
+    static constexpr size_t MAX_FILE_BYTES = 8u * 1024u * 1024u;
+
     WavFile() = delete;
 
     // Decodes a whole file held in memory; false with `error` saying what is wrong.
     static bool Decode(std::span<const uint8_t> bytes, WavData& out, std::string& error);
-    // Reads and decodes `path`; the error names the file.
+    // Reads (a regular file only, at most MAX_FILE_BYTES; engine/core/safe_file.h) and decodes
+    // `path`; the error names the file.
     static bool Read(const std::filesystem::path& path, WavData& out, std::string& error);
     // The file for `samples` at `sampleRate`: what Decode accepts (tests and tools write these).
     static std::vector<uint8_t> Encode(std::span<const int16_t> samples, int sampleRate);

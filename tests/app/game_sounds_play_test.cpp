@@ -60,8 +60,11 @@ protected:
 
     // Plays `levels` levels with the built-in player; false after a failed or unfinished run.
     bool Autoplay(int levels) {
+        app::AutoplayOptions autoplay;
+        autoplay.levels = levels;
+        autoplay.seed = 3u;
         app::SessionOptions options;
-        options.autoplay = app::AutoplayOptions{levels, 3u, 300.0};
+        options.autoplay = autoplay;
         app::PlaySession session(*engine, options, out, out);
         std::string error;
         EXPECT_TRUE(session.Prepare(error)) << error;

@@ -119,6 +119,10 @@ TEST(WavFileTest, ReadNamesTheFile) {
     EXPECT_THAT(error, HasSubstr("bad.wav"));
     EXPECT_FALSE(WavFile::Read(folder.Path() / "missing.wav", data, error));
     EXPECT_THAT(error, HasSubstr("missing.wav"));
+    // Only a regular file is read: a folder that looks like a sound is not opened.
+    std::filesystem::create_directory(folder.Path() / "folder.wav");
+    EXPECT_FALSE(WavFile::Read(folder.Path() / "folder.wav", data, error));
+    EXPECT_THAT(error, HasSubstr("folder.wav"));
 }
 
 }  // namespace
