@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <ctime>
 #include <vector>
 
@@ -32,5 +33,28 @@ inline double ProcessCpuMilliseconds() {
 inline double ThreadCpuMilliseconds() {
     return CpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
 }
+
+// The time of each drawn frame and of Render on the calling thread, kept for their medians (the
+// first 100,000, reserved up front so that keeping them allocates nothing while measuring).
+class DrawnFrames {
+public:
+    DrawnFrames() {
+        _totals.reserve(LIMIT);
+        _cpus.reserve(LIMIT);
+    }
+    void Add(double totalMilliseconds, double cpuMilliseconds) {
+        if (_totals.size() < LIMIT) {
+            _totals.push_back(totalMilliseconds);
+            _cpus.push_back(cpuMilliseconds);
+        }
+    }
+    double MedianTotal() { return Median(_totals); }
+    double MedianCpu() { return Median(_cpus); }
+
+private:
+    static constexpr size_t LIMIT = 100000;
+    std::vector<double> _totals;
+    std::vector<double> _cpus;
+};
 
 }  // namespace bench

@@ -351,10 +351,7 @@ void BM_GameRender_NearingTheCrowd(benchmark::State& state) {
     }
     glFinish();
 
-    std::vector<double> totals;
-    std::vector<double> cpus;
-    totals.reserve(100000);
-    cpus.reserve(100000);
+    bench::DrawnFrames drawn;
     uint64_t allocations = 0;
     double work = 0.0;
     double meshes = 0.0;
@@ -385,16 +382,13 @@ void BM_GameRender_NearingTheCrowd(benchmark::State& state) {
         allocations += counter.Allocations();
         const double seconds = std::chrono::duration<double>(ended - started).count();
         state.SetIterationTime(seconds);
-        if (totals.size() < totals.capacity()) {
-            totals.push_back(seconds * 1e3);
-            cpus.push_back(renderer.Stats().cpuMilliseconds);
-        }
+        drawn.Add(seconds * 1e3, renderer.Stats().cpuMilliseconds);
         meshes += renderer.Stats().meshes;
         drawCalls += renderer.Stats().drawCalls;
     }
     const double frames = static_cast<double>(state.iterations());
-    state.counters["median ms"] = bench::Median(totals);
-    state.counters["cpu ms"] = bench::Median(cpus);
+    state.counters["median ms"] = drawn.MedianTotal();
+    state.counters["cpu ms"] = drawn.MedianCpu();
     state.counters["work ms"] = frames > 0 ? work / frames : 0.0;
     state.counters["allocs/frame"] = frames > 0 ? static_cast<double>(allocations) / frames : 0.0;
     state.counters["meshes"] = frames > 0 ? meshes / frames : 0.0;

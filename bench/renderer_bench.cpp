@@ -150,10 +150,7 @@ void BM_RendererFrame1080x1920(benchmark::State& state) {
     }
     glFinish();
 
-    std::vector<double> totals;
-    std::vector<double> cpus;
-    totals.reserve(100000);
-    cpus.reserve(100000);
+    bench::DrawnFrames drawn;
     fixtures::AllocationCounter allocations;
     const double workBefore = bench::ProcessCpuMilliseconds();
     for (auto _ : state) {
@@ -161,10 +158,8 @@ void BM_RendererFrame1080x1920(benchmark::State& state) {
         renderer.Render(engine.GetScene(), WIDTH, HEIGHT);
         glFinish();
         const auto ended = std::chrono::steady_clock::now();
-        if (totals.size() < totals.capacity()) {
-            totals.push_back(std::chrono::duration<double, std::milli>(ended - started).count());
-            cpus.push_back(renderer.Stats().cpuMilliseconds);
-        }
+        drawn.Add(std::chrono::duration<double, std::milli>(ended - started).count(),
+                  renderer.Stats().cpuMilliseconds);
     }
     // Read before the counters below are added: adding one allocates.
     const auto allocated = static_cast<double>(allocations.Allocations());
@@ -172,8 +167,8 @@ void BM_RendererFrame1080x1920(benchmark::State& state) {
     const double frames = static_cast<double>(state.iterations());
     state.counters["allocs/frame"] = frames > 0 ? allocated / frames : 0.0;
     state.counters["work ms"] = frames > 0 ? work / frames : 0.0;
-    state.counters["median ms"] = bench::Median(totals);
-    state.counters["cpu ms"] = bench::Median(cpus);
+    state.counters["median ms"] = drawn.MedianTotal();
+    state.counters["cpu ms"] = drawn.MedianCpu();
     const engine::RenderStats& stats = renderer.Stats();
     state.counters["meshes"] = stats.meshes;
     state.counters["particles"] = stats.particles;
