@@ -11,9 +11,11 @@
 // the home screen, the factory and the loading to the next level's drive (levels 4, 5, ... also
 // load seven cars and use the other route templates), so the frames measured cover every route.
 //
-// Reported: the median and the worst frame ("median us", "worst us"), heap allocations per
-// measured frame ("allocs/frame", counted only inside the frame loop's calls) and how many
-// drives the frames came from. Goals: worst frame under 1 ms; no allocation per frame.
+// Reported: the median and the worst frame ("median us", "worst us"), the worst frame in
+// processor time of the calling thread ("worst cpu us": the frame's own work, without the time
+// the thread waited for a processor on a busy machine), heap allocations per measured frame
+// ("allocs/frame", counted only inside the frame loop's calls) and how many drives the frames
+// came from. Goals: worst frame under 1 ms; no allocation per frame.
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -33,6 +35,7 @@
 #include "app/game_probe.h"
 #include "app/play_session.h"
 #include "app/save_location.h"
+#include "bench/bench_stats.h"
 #include "engine/core/guid.h"
 #include "engine/core/random.h"
 #include "engine/input/screen.h"
@@ -62,30 +65,6 @@ constexpr int FIRST_FULL_LEVEL = 3;
 // Frames of game time the set-up and each way to the next drive may take at most (the
 // autoplayer finishes a level in about a minute of game time).
 constexpr int MAX_FRAMES_TO_DRIVE = 60 * 600;
-
-double Median(std::vector<double>& values) {
-    if (values.empty()) {
-        return 0.0;
-    }
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
-}
-
-// Processor time of the calling thread so far: a frame's own work, without the time the
-// thread waited for the processor on a busy machine.
-double ThreadCpuMicroseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) * 1e-3;
-}
-
-// Processor time of every thread of this process so far, milliseconds (the software
-// rasteriser's threads included).
-double ProcessCpuMilliseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
-}
 
 // A fresh folder for the player's save, removed with it.
 class SaveFolder {
@@ -229,13 +208,13 @@ void BM_GameFrame_DriveFullLoad(benchmark::State& state) {
                 return;
             }
         }
-        const double cpuStarted = ThreadCpuMicroseconds();
+        const double cpuStarted = bench::ThreadCpuMilliseconds();
         const fixtures::AllocationCounter counter;
         const auto started = std::chrono::steady_clock::now();
         game.Frame();
         const auto ended = std::chrono::steady_clock::now();
         allocations += counter.Allocations();
-        const double cpu = ThreadCpuMicroseconds() - cpuStarted;
+        const double cpu = (bench::ThreadCpuMilliseconds() - cpuStarted) * 1e3;
         const double seconds = std::chrono::duration<double>(ended - started).count();
         state.SetIterationTime(seconds);
         if (frames.size() < frames.capacity()) {
@@ -248,7 +227,7 @@ void BM_GameFrame_DriveFullLoad(benchmark::State& state) {
     const double count = static_cast<double>(state.iterations());
     const double worst = frames.empty() ? 0.0 : *std::max_element(frames.begin(), frames.end());
     state.counters["allocs/frame"] = count > 0 ? static_cast<double>(allocations) / count : 0.0;
-    state.counters["median us"] = Median(frames);
+    state.counters["median us"] = bench::Median(frames);
     state.counters["worst us"] = worst;
     state.counters["worst cpu us"] =
         cpuFrames.empty() ? 0.0 : *std::max_element(cpuFrames.begin(), cpuFrames.end());
@@ -372,10 +351,7 @@ void BM_GameRender_NearingTheCrowd(benchmark::State& state) {
     }
     glFinish();
 
-    std::vector<double> totals;
-    std::vector<double> cpus;
-    totals.reserve(100000);
-    cpus.reserve(100000);
+    bench::DrawnFrames drawn;
     uint64_t allocations = 0;
     double work = 0.0;
     double meshes = 0.0;
@@ -397,25 +373,22 @@ void BM_GameRender_NearingTheCrowd(benchmark::State& state) {
             glFinish();
         }
         const fixtures::AllocationCounter counter;
-        const double workBefore = ProcessCpuMilliseconds();
+        const double workBefore = bench::ProcessCpuMilliseconds();
         const auto started = std::chrono::steady_clock::now();
         renderer.Render(game.GetScene(), WIDTH, HEIGHT);
         glFinish();
         const auto ended = std::chrono::steady_clock::now();
-        work += ProcessCpuMilliseconds() - workBefore;
+        work += bench::ProcessCpuMilliseconds() - workBefore;
         allocations += counter.Allocations();
         const double seconds = std::chrono::duration<double>(ended - started).count();
         state.SetIterationTime(seconds);
-        if (totals.size() < totals.capacity()) {
-            totals.push_back(seconds * 1e3);
-            cpus.push_back(renderer.Stats().cpuMilliseconds);
-        }
+        drawn.Add(seconds * 1e3, renderer.Stats().cpuMilliseconds);
         meshes += renderer.Stats().meshes;
         drawCalls += renderer.Stats().drawCalls;
     }
     const double frames = static_cast<double>(state.iterations());
-    state.counters["median ms"] = Median(totals);
-    state.counters["cpu ms"] = Median(cpus);
+    state.counters["median ms"] = drawn.MedianTotal();
+    state.counters["cpu ms"] = drawn.MedianCpu();
     state.counters["work ms"] = frames > 0 ? work / frames : 0.0;
     state.counters["allocs/frame"] = frames > 0 ? static_cast<double>(allocations) / frames : 0.0;
     state.counters["meshes"] = frames > 0 ? meshes / frames : 0.0;

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_stats.h"
 #include "engine/camera/camera.h"
 #include "engine/effects/particle_effect.h"
 #include "engine/render/mesh_holder.h"
@@ -40,21 +41,6 @@ constexpr int ROWS = 25;  // COLUMNS * ROWS = 500 meshes
 constexpr int EFFECTS = 4;
 constexpr int PARTICLES_PER_EFFECT = 500;
 constexpr int LABELS = 50;
-
-double Median(std::vector<double>& values) {
-    if (values.empty()) {
-        return 0.0;
-    }
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
-}
-
-// Processor time of every thread of this process so far, milliseconds.
-double ProcessCpuMilliseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
-}
 
 void BuildScene(engine::Engine& engine) {
     engine::Scene& scene = engine.GetScene();
@@ -164,30 +150,25 @@ void BM_RendererFrame1080x1920(benchmark::State& state) {
     }
     glFinish();
 
-    std::vector<double> totals;
-    std::vector<double> cpus;
-    totals.reserve(100000);
-    cpus.reserve(100000);
+    bench::DrawnFrames drawn;
     fixtures::AllocationCounter allocations;
-    const double workBefore = ProcessCpuMilliseconds();
+    const double workBefore = bench::ProcessCpuMilliseconds();
     for (auto _ : state) {
         const auto started = std::chrono::steady_clock::now();
         renderer.Render(engine.GetScene(), WIDTH, HEIGHT);
         glFinish();
         const auto ended = std::chrono::steady_clock::now();
-        if (totals.size() < totals.capacity()) {
-            totals.push_back(std::chrono::duration<double, std::milli>(ended - started).count());
-            cpus.push_back(renderer.Stats().cpuMilliseconds);
-        }
+        drawn.Add(std::chrono::duration<double, std::milli>(ended - started).count(),
+                  renderer.Stats().cpuMilliseconds);
     }
     // Read before the counters below are added: adding one allocates.
     const auto allocated = static_cast<double>(allocations.Allocations());
-    const double work = ProcessCpuMilliseconds() - workBefore;
+    const double work = bench::ProcessCpuMilliseconds() - workBefore;
     const double frames = static_cast<double>(state.iterations());
     state.counters["allocs/frame"] = frames > 0 ? allocated / frames : 0.0;
     state.counters["work ms"] = frames > 0 ? work / frames : 0.0;
-    state.counters["median ms"] = Median(totals);
-    state.counters["cpu ms"] = Median(cpus);
+    state.counters["median ms"] = drawn.MedianTotal();
+    state.counters["cpu ms"] = drawn.MedianCpu();
     const engine::RenderStats& stats = renderer.Stats();
     state.counters["meshes"] = stats.meshes;
     state.counters["particles"] = stats.particles;

@@ -148,6 +148,28 @@ float LargestScale(const Mat4& m) {
 
 }  // namespace
 
+template <class ChunkInView>
+int MeshPass::DrawRun(const GpuMesh& mesh, const InstanceBuffer& instances, const Run& run,
+                      const Mat4& model, bool mayChunk, const ChunkInView& inView) {
+    // A single copy of a chunked mesh draws only its chunks in view.
+    const size_t copies = run.end - run.first;
+    const bool chunked = mayChunk && copies == 1 && !mesh.chunks.empty();
+    // The mesh's vertex array borrows the instance slots for this draw only.
+    glBindVertexArray(chunked ? mesh.chunkedVertexArray : mesh.vertexArray);
+    instances.Bind(run.firstInstance);
+    int draws = 1;
+    if (chunked) {
+        const float scale = LargestScale(model);
+        draws = DrawChunks(
+            mesh, [&](const GpuChunk& chunk) { return inView(Place(chunk, model, scale)); });
+    } else {
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(copies));
+    }
+    instances.Unbind();
+    return draws;
+}
+
 template <class Visible>
 int MeshPass::DrawChunks(const GpuMesh& mesh, const Visible& visible) {
     int draws = 0;
@@ -327,25 +349,12 @@ int MeshPass::DrawMeshes(const std::vector<Item>& items, const std::vector<int>&
         glUniform1i(_mesh.flat, material.shading == MaterialShading::Flat ? 1 : 0);
         // A single opaque copy of a chunked mesh draws only its chunks in view; translucent
         // ones keep the mesh's own order of triangles, which their blending shows.
-        const GpuMesh& mesh = *lead.mesh;
-        const bool chunked = !translucent && run.end - run.first == 1 && !mesh.chunks.empty();
-        // The mesh's vertex array borrows the instance slots for this draw only.
-        glBindVertexArray(chunked ? mesh.chunkedVertexArray : mesh.vertexArray);
-        instances.Bind(run.firstInstance);
-        if (chunked) {
-            const Mat4& model = lead.localToWorld;
-            const float scale = LargestScale(model);
-            draws += DrawChunks(mesh, [&](const GpuChunk& chunk) {
-                const Sphere placed = Place(chunk, model, scale);
-                return SphereInFrustum(view.frustum, placed.center, placed.radius) &&
-                       !view.fog.HidesMesh(placed);
-            });
-        } else {
-            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                                    static_cast<GLsizei>(run.end - run.first));
-            ++draws;
-        }
-        instances.Unbind();
+        // Translucent meshes keep their own order of triangles, which their blending shows.
+        draws += DrawRun(*lead.mesh, instances, run, lead.localToWorld, !translucent,
+                         [&view](const Sphere& chunk) {
+                             return SphereInFrustum(view.frustum, chunk.center, chunk.radius) &&
+                                    !view.fog.HidesMesh(chunk);
+                         });
     }
     glFrontFace(GL_CW);
     glBindVertexArray(0);
@@ -414,27 +423,14 @@ int MeshPass::DrawShadows(const std::vector<Item>& items, const View& view, Vec3
     int draws = 0;
     for (const Run& run : _runs) {
         const Item& lead = items[static_cast<size_t>(_order[run.first])];
-        const GpuMesh& shape = *lead.shadowMesh;
-        // A single caster of a chunked shape casts only the chunks whose shadow is in view.
-        const bool chunked = run.end - run.first == 1 && !shape.chunks.empty();
         glFrontFace(lead.mirrored ? GL_CCW : GL_CW);
-        glBindVertexArray(chunked ? shape.chunkedVertexArray : shape.vertexArray);
-        _shadowInstances.Bind(run.firstInstance);
-        if (chunked) {
-            const Mat4& model = lead.localToWorld;
-            const float scale = LargestScale(model);
-            draws += DrawChunks(shape, [&](const GpuChunk& chunk) {
-                const Sphere placed = Place(chunk, model, scale);
-                const Sphere shadow = ShadowSphere(placed.center, placed.radius, lightDirection);
-                return SphereInFrustum(view.frustum, shadow.center, shadow.radius) &&
-                       !view.fog.HidesShadow(shadow);
-            });
-        } else {
-            glDrawElementsInstanced(GL_TRIANGLES, shape.indexCount, GL_UNSIGNED_INT, nullptr,
-                                    static_cast<GLsizei>(run.end - run.first));
-            ++draws;
-        }
-        _shadowInstances.Unbind();
+        draws += DrawRun(*lead.shadowMesh, _shadowInstances, run, lead.localToWorld, true,
+                         [&view, lightDirection](const Sphere& chunk) {
+                             const Sphere shadow =
+                                 ShadowSphere(chunk.center, chunk.radius, lightDirection);
+                             return SphereInFrustum(view.frustum, shadow.center, shadow.radius) &&
+                                    !view.fog.HidesShadow(shadow);
+                         });
     }
     glFrontFace(GL_CW);
     glBindVertexArray(0);

@@ -114,6 +114,12 @@ private:
 
     // Splits _order into runs of neighbours that `together` lets share a draw call.
     void BuildRuns(const std::vector<Item>& items, bool (*together)(const Item&, const Item&));
+    // Draws a run's copies of `mesh` placed by their instances in `instances`: a single copy of a
+    // chunked mesh (where `mayChunk`) only the chunks for whose world sphere `inView` says yes.
+    // `model` is the first copy's transform. Returns the draw calls.
+    template <class ChunkInView>
+    static int DrawRun(const GpuMesh& mesh, const InstanceBuffer& instances, const Run& run,
+                       const Mat4& model, bool mayChunk, const ChunkInView& inView);
     // Draws the chunks of `mesh` (through its chunked vertex array, bound with its instance)
     // that `visible` keeps, neighbours in one call; the draw calls made.
     template <class Visible>

@@ -3,12 +3,13 @@
 // class, built from the class's own VisitFields list.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <typeinfo>
 #include <unordered_map>
-#include <vector>
 
 #include "engine/core/object.h"
 #include "engine/data/field_traits.h"
@@ -83,18 +84,25 @@ struct ComponentType {
     // The frame hooks (a bit per ComponentHook) the class was seen not to override; learned at
     // run time (Component's header), so kept beside the class's constant description.
     mutable uint8_t idleHooks = 0;
-    // Types (ComponentCast's keys) the class was found not to be, learned at run time.
-    mutable std::vector<const void*> notA;
+    // Types (ComponentCast's keys) the class was found not to be, learned at run time; a fixed
+    // number, so that learning one never allocates (later ones are simply not remembered).
+    static constexpr size_t REMEMBERED_MISSES = 16;
+    mutable std::array<const void*, REMEMBERED_MISSES> notA{};
+    mutable size_t notACount = 0;
 
     bool IsNot(const void* key) const {
-        for (const void* known : notA) {
-            if (known == key) {
+        for (size_t i = 0; i < notACount; ++i) {
+            if (notA[i] == key) {
                 return true;
             }
         }
         return false;
     }
-    void RememberIsNot(const void* key) const { notA.push_back(key); }
+    void RememberIsNot(const void* key) const {
+        if (notACount < notA.size()) {
+            notA[notACount++] = key;
+        }
+    }
 };
 
 template <class T>

@@ -83,7 +83,6 @@ void DeliveryRoute::InitCheckpoints() {
 
 void DeliveryRoute::SimulateTraffic() {
     CacheTrafficPaths();
-    WarmTrafficPools();
     _traffic = StartRoutine(SimulateTrafficRoutine());
     if (_hasCrossroad) {
         SpawnCarsCrossingCrossroad();
@@ -178,6 +177,7 @@ void DeliveryRoute::CacheTrafficPaths() {
     _mainRoadNegativeLane = MainRoadTrafficPath(-_maxRouteOffset);
     _crossroadFromLeft = BehaviourExtensions::Positions(_crossroadPathLeft);
     _crossroadFromRight = BehaviourExtensions::Positions(_crossroadPathRight);
+    WarmTrafficPools();
 }
 
 void DeliveryRoute::WarmTrafficPools() {

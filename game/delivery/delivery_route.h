@@ -67,7 +67,8 @@ private:
     // A pooled car of a random template; null when the level has no templates.
     TrafficCar* TakeTrafficCar();
     std::vector<engine::Vec3> MainRoadTrafficPath(float laneOffset) const;
-    // Makes the traffic's paths once, so that spawning a car allocates nothing.
+    // Makes the traffic's paths and fills the cars' pools once, so that spawning a car allocates
+    // nothing.
     void CacheTrafficPaths();
     // Fills each traffic template's pool with as many cars as can be on the road at once were
     // every car of that template, so that no car is made during the drive.

@@ -169,6 +169,8 @@ TEST_F(RendererSceneTest, ALargeMeshDrawnByChunksLooksLikeItsSimpleEquivalent) {
     engine::Mesh grid = engine::ProceduralMesh::Plane(48);
     MakeCamera({0, 4, -2}, {0, 0, 6});
     SceneNode& ground = MakeMesh("plane", {0, 0, 0}, GREY, Vec3(200.0f));
+    // A ground's shadow fades with the fog at its vertices, which the two do not share.
+    ground.GetComponent<engine::MeshRenderer>()->SetCastShadows(false);
     DrawFrame();
     const std::vector<uint8_t> simple = pixels;
 

@@ -187,8 +187,8 @@ TEST_F(LifecycleTest, ClassesWithoutFrameCallsDoNotDisturbThoseWithThem) {
     scene.CreateNode("plain2").AddComponent<Plain>();
     scene.CreateNode("b").AddComponent<Recorder>(&log, "b");
     Frame();
-    EXPECT_EQ(log, (Log{"b.Start", "a.Update", "b.Update", "a.LateUpdate", "late.LateUpdate",
-                        "b.LateUpdate"}));
+    EXPECT_EQ(log, (Log{"b.Awake", "b.OnEnable", "b.Start", "a.Update", "b.Update", "a.LateUpdate",
+                        "late.LateUpdate", "b.LateUpdate"}));
 }
 
 // Hidden right after waking (a pooled object parked at once), a component starts when it is
