@@ -213,5 +213,4 @@ void DeliveryRoute::WarmTrafficPools() {
                                  BehaviourExtensions::PATH_RESOLUTION);
 }
 
-
 }  // namespace game

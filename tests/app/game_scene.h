@@ -88,11 +88,14 @@ protected:
     }
 
     void SetUp() override {
-        // Every random choice (traffic, lanes, citizens) comes from identifiers, which the
-        // randomizer reseeds from on each draw: seed them so that every run plays the same.
-        engine::Guid::SetDeterministicSeed(SEED);
-        engine::Random::Shared().Seed(static_cast<uint32_t>(SEED));
+        Reseed(SEED);
         engine::Screen::SetSize(WIDTH, HEIGHT);
+    }
+    // Every random choice (traffic, lanes, citizens) comes from identifiers, which the
+    // randomizer reseeds from on each draw: seed them so that every run plays the same.
+    static void Reseed(uint64_t seed) {
+        engine::Guid::SetDeterministicSeed(seed);
+        engine::Random::Shared().Seed(static_cast<uint32_t>(seed));
     }
     void TearDown() override {
         Quit();

@@ -25,6 +25,7 @@ protected:
     static constexpr float LOOK_AHEAD = 120.0f;
     // The truck's cruising speed, world units a second.
     static constexpr float TRUCK_SPEED = 35.0f;
+    static constexpr uint64_t HUNTED_TRAFFIC_SEED = 2;
     // Where the crowd stands along every route; from there on the damage stays as it is.
     static constexpr float CROWD_X = 600.0f;
 
@@ -290,7 +291,10 @@ TEST_F(GameScenePlayTest, ANewPlayersFirstLevelRunsFromLaunchToTheReturnHomeByTa
 }
 
 TEST_F(GameScenePlayTest, ATruckSteeredIntoTrafficIsWreckedAndRestartDrivesTheSameLoadToASale) {
-    // Level 4: seven cars, and traffic across its crossroads as well as along the road.
+    // Level 4: seven cars, and traffic across its crossroads as well as along the road. The
+    // hunt below steers for the nearest car or away from the nearest gate; chance is seeded so
+    // that the traffic it meets is dense enough to wreck the truck before the crowd.
+    Reseed(HUNTED_TRAFFIC_SEED);
     Store(game::GameManager::SAVE_KEY, Record(4, 0, "1,1,1", true));
     Launch();
     BuildALoad(2, 1, 1, 7);
