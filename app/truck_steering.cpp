@@ -17,6 +17,7 @@
 #include "game/delivery/delivery_truck.h"
 #include "game/delivery/traffic_car.h"
 #include "game/util/behaviour_extensions.h"
+#include "game/util/object_pool.h"
 
 namespace app {
 namespace {
@@ -43,6 +44,7 @@ TruckSteering::TruckSteering(DrivingStyle style, uint32_t seed)
 
 void TruckSteering::Reset() {
     _offsetBefore.reset();
+    _plannedAt.reset();
     _seen.clear();
     _truckBefore.reset();
     _chaseChance = CHASE_CHANCE;
@@ -64,6 +66,11 @@ std::optional<TouchEvent> TruckSteering::Next(const engine::Scene& scene,
     }
     const float offset = truck.CurrentPathOffset();
     LearnDirection(offset, route->MaxRouteOffset());
+    // A player looks again a few times a second, not at every frame.
+    if (_plannedAt && clock - *_plannedAt < PLAN_INTERVAL) {
+        return std::nullopt;
+    }
+    _plannedAt = clock;
     const std::vector<Observed> cars = Observe(scene, clock);
     if (!truck.UsesPhysics()) {
         if (const std::optional<TruckDrive> drive = DriveOf(truck, *route)) {
@@ -96,10 +103,31 @@ std::optional<TouchEvent> TruckSteering::SwipeTo(float wanted, float offset, dou
     return swipe;
 }
 
+std::vector<game::TrafficCar*> TruckSteering::TrafficCars(const engine::Scene& scene) {
+    // Every traffic car comes from its template's pool, a root that parents the cars it made:
+    // looking there instead of through the whole scene keeps a headless run fast.
+    std::vector<game::TrafficCar*> cars;
+    for (size_t r = 0; r < scene.RootCount(); ++r) {
+        const engine::SceneNode& root = scene.Root(r);
+        if (!root.ActiveInHierarchy() || root.GetComponent<game::ObjectPool>() == nullptr) {
+            continue;
+        }
+        for (size_t c = 0; c < root.ChildCount(); ++c) {
+            const engine::SceneNode& child = root.Child(c);
+            if (!child.ActiveInHierarchy() || child.IsBeingDestroyed()) {
+                continue;
+            }
+            if (auto* car = child.GetComponent<game::TrafficCar>()) {
+                cars.push_back(car);
+            }
+        }
+    }
+    return cars;
+}
+
 std::vector<TruckSteering::Observed> TruckSteering::Observe(const engine::Scene& scene,
                                                             double clock) {
-    std::vector<game::TrafficCar*> cars;
-    scene.FindAll(cars);
+    const std::vector<game::TrafficCar*> cars = TrafficCars(scene);
     const auto elapsed = static_cast<float>(clock - _seenAt);
     std::vector<Seen> seen;
     std::vector<Observed> observed;

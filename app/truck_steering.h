@@ -47,6 +47,8 @@ public:
     static constexpr float OFFSET_PER_SECOND = 6.0f;
     // Offsets closer than this to the chosen one are left alone.
     static constexpr float DEAD_ZONE = 0.3f;
+    // Seconds between two looks at the road (a player reacts in about a tenth of a second).
+    static constexpr double PLAN_INTERVAL = 0.1;
     static constexpr float MIN_SWIPE_SECONDS = 0.05f;
     static constexpr float MAX_SWIPE_SECONDS = 0.3f;
     // Where steering swipes start and how far they go (reference pixels).
@@ -89,6 +91,8 @@ private:
     // route's lateral axis there: offsets hardly move the truck, and are judged as if it did this.
     static constexpr float MIN_ACROSS_PER_OFFSET = 0.25f;
 
+    // The traffic cars on the road, found in their pools.
+    static std::vector<game::TrafficCar*> TrafficCars(const engine::Scene& scene);
     // The traffic cars now, with their velocities since the last look.
     std::vector<Observed> Observe(const engine::Scene& scene, double clock);
     bool Minds(const Seen* before);
@@ -128,6 +132,8 @@ private:
     // +1: a swipe to the right lowers the offset, as the game is made; -1: the other way.
     float _direction = 1.0f;
     std::optional<float> _offsetBefore;
+    // When the road was last looked at.
+    std::optional<double> _plannedAt;
     float _wanted = 0.0f;
     std::vector<Seen> _seen;
     double _seenAt = 0.0;
