@@ -99,8 +99,7 @@ TEST_F(KeptReplaysTest, EachReplayStillPlaysTheMomentsItWasRecordedFor) {
             EXPECT_GT(wrecked, hit) << "the truck is wrecked before the retry sells\n" << trace;
             EXPECT_GT(sold, wrecked) << trace;
         } else {
-            EXPECT_GT(FirstAt(trace, "damage -"), loading) << "a checkpoint on the way\n"
-                                                           << trace;
+            EXPECT_GT(FirstAt(trace, "damage -"), loading) << "a checkpoint on the way\n" << trace;
             EXPECT_LT(FirstAt(trace, "panel fail"), 0.0) << trace;
         }
     }
