@@ -33,7 +33,7 @@ CROWD_AFTER = 0.4
 SELLING_INTO = 2.2
 PANEL_OPEN = 1.4
 # The sale's income has counted up on the success panel by then.
-INCOME_COUNTED = 2.4
+INCOME_COUNTED = 3.4
 HOME_BEFORE_PLAY = 0.6
 
 LINE = re.compile(r"^t=(\d+(?:\.\d+)?) (\w+)(?: (.*))?$")
