@@ -7,6 +7,9 @@ size in the world, so that its bevels keep their width: the templates place them
   station_housing  the station's machine block, and its top slab
   button_stand     a part button's dark plinth, and its cap (the cap's material shows the choice)
   crate            a wooden crate with its edge boards, a barrel, a pallet
+  tyre_stack       the wheels station's pile of tyres and its hubs
+  paint_cans       the body station's cans of paint, and their lids
+  toolbox          the engine station's tool chest, and its drawer handles
   wall             the factory's back wall with its window openings, a pillar, the eave
   warehouse        the warehouse's walls, its roof and its roll-up door
 
@@ -74,6 +77,22 @@ def props():
           "pallet")
 
 
+def station_props():
+    tyres = [cylinder((0, 0.32 * i, 0), 0.46, 0.3, segments=14) for i in range(3)]
+    tyres.append(cylinder((0.95, 0, 0.15), 0.46, 0.3, segments=14))
+    write(merged(*tyres), "tyre_stack")
+    write(merged(cylinder((0, 0.96, 0), 0.2, 0.02, segments=10),
+                 cylinder((0.95, 0.3, 0.15), 0.2, 0.02, segments=10)), "tyre_hubs")
+    cans = [((0, 0), 0.0), ((0.5, 0.1), 0.0), ((0.25, -0.38), 0.0), ((0.2, 0.0), 0.42)]
+    write(merged(*(cylinder((x, y, z), 0.2, 0.4, segments=10) for (x, z), y in cans)),
+          "paint_cans")
+    write(merged(*(cylinder((x, y + 0.4, z), 0.21, 0.04, segments=10) for (x, z), y in cans)),
+          "paint_lids")
+    write(slab(-0.6, 0.6, 0, 1.1, -0.35, 0.35, 0.06), "toolbox")
+    write(merged(*(slab(-0.3, 0.3, y, y + 0.05, -0.4, -0.34, 0.01) for y in (0.3, 0.6, 0.9))),
+          "toolbox_handles")
+
+
 def building():
     # The back wall runs along x behind the stations, with window openings between the pillars
     # (every 8 units, where the stations are) so that the sky's light shows through them.
@@ -95,6 +114,7 @@ def main():
     station()
     part_button()
     props()
+    station_props()
     building()
 
 
