@@ -12,6 +12,7 @@ size in the world, so that its bevels keep their width: the templates place them
   toolbox          the engine station's tool chest, and its drawer handles
   wall             the factory's back wall with its window openings, a pillar, the eave
   warehouse        the warehouse's walls, its roof and its roll-up door
+  silo, chimney    the tall shapes behind the wall that say "factory" from afar, their bands
 
 Run it again after changing a size here:
   python3 scripts/make_factory_meshes.py
@@ -110,12 +111,24 @@ def building():
     write(merged(*slats), "warehouse_door")
 
 
+def skyline():
+    write(merged(cylinder((0, 0, 0), 1.6, 8.0, segments=14),
+                 cylinder((0, 8.0, 0), 1.7, 1.4, segments=14, top_radius=0.3)), "silo")
+    write(merged(*(cylinder((0, y, 0), 1.63, 0.35, segments=14) for y in (2.4, 5.2))),
+          "silo_bands")
+    write(cylinder((0, 0, 0), 1.0, 12.0, segments=12, top_radius=0.7), "chimney")
+    write(merged(*(cylinder((0, y, 0), 0.99 - 0.3 * y / 12 + 0.04, 1.0, segments=12,
+                            top_radius=0.99 - 0.3 * (y + 1) / 12 + 0.04)
+                   for y in (6.5, 9.5, 11.0))), "chimney_bands")
+
+
 def main():
     station()
     part_button()
     props()
     station_props()
     building()
+    skyline()
 
 
 if __name__ == "__main__":
