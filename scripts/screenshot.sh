@@ -9,8 +9,9 @@
 #
 # The replays are listed in docs/replays/replays.txt, one per line: the name of the touch file,
 # the --seed it replays with (on a new player's save) and how the built-in player drove it:
-#   first_level  a level played well (every station, the drive, a gate, the crowd, the sale);
-#   wrecked_level  a careless drive into traffic until the truck is wrecked (a hit, the fail).
+#   first_level  a level played well (every station, loading, a gate, the crowd, the sale);
+#   wrecked_level  a careless drive into traffic until the truck is wrecked (the traffic, a hit,
+#                  the fail).
 # Each replay runs once with --trace; the moments are read from its lines (state changes,
 # touches, damage, the crowd, the result panel), so they follow the game when its timings change.
 #
@@ -87,25 +88,13 @@ while read -r name seed driving; do
 done < <(grep -v '^#' "$replays/replays.txt")
 $tool moments "${kinds[@]}" >"$work/moments.txt"
 
-# Which replay each moment comes from: the wreck's moments from the careless one.
-replay_of() {
-  while read -r name seed driving; do
-    case "$1:$driving" in
-      hit:careless | fail:careless) echo "$name"; return ;;
-      hit:* | fail:*) ;;
-      *:careless) ;;
-      *) echo "$name"; return ;;
-    esac
-  done < <(grep -v '^#' "$replays/replays.txt")
-}
-
 mkdir -p "$out/moments"
 rm -f "$out"/moments/*.png
 index=0
 pictures=()
-while read -r moment at; do
+while read -r moment at trace; do
   index=$((index + 1))
-  name=$(replay_of "$moment")
+  name=$(basename "$trace" .trace.txt)
   picture=$(printf '%s/moments/%02d_%s.png' "$out" "$index" "$moment")
   pictures+=("$picture")
   echo "$name ${seed_of[$name]} $at $picture $moment"

@@ -7,8 +7,10 @@
                             them stays long enough to be seen. Every touch after a wait moves
                             later by the wait: the game waits for the touch there, so the rest
                             of the run is the same, only later.
-  moments NAME=TRACE...     prints "NAME SECONDS" for each moment found in the `--trace` output
-                            of the replays, one line per picture, in the order of the strip.
+  moments KIND=TRACE...     prints "MOMENT SECONDS TRACE" for each moment found in the `--trace`
+                            output of the replays (KIND "level" for a level played well,
+                            "wreck" for a careless drive), one line per picture, in the order
+                            of the strip.
   sheet OUT PICTURES...     puts the pictures side by side in a contact sheet, each captioned
                             with its file name's moment.
 
@@ -22,12 +24,13 @@ import sys
 HOME_WAIT = 2.0
 PANEL_WAIT = 2.5
 
-# Seconds after the traced event at which each moment is drawn: the arm is over the car a
-# second after its part is tapped, a gate or a hit shows best a few frames after it touched.
+# Seconds from the traced event to each moment's picture: the arm is over the car a second
+# after its part is tapped, a gate shows best just before the truck drives through it, the
+# traffic a little before it hits, a hit a few frames after.
 ARM_AT_WORK = 1.3
 LOADING_INTO = 2.6
-DRIVE_BEFORE_SWIPE = 0.2
-CHECKPOINT_INTO = 0.05
+DRIVE_BEFORE_HIT = 0.6
+CHECKPOINT_BEFORE = 0.35
 HIT_INTO = 0.12
 CROWD_AFTER = 0.4
 SELLING_INTO = 2.2
@@ -50,9 +53,9 @@ def read_trace(path):
     return events
 
 
-def first(events, kind, test=lambda rest: True, after=-1.0):
+def first(events, kind, test=lambda rest: True):
     for time, what, rest in events:
-        if what == kind and time > after and test(rest):
+        if what == kind and test(rest):
             return time
     return None
 
@@ -98,12 +101,9 @@ def level_moments(events):
         moments.append((station, tap + ARM_AT_WORK))
     loading = need(first(events, "state", lambda s: s == "LoadingCars"), "LoadingCars state")
     moments.append(("loading", loading + LOADING_INTO))
-    delivery = need(first(events, "state", lambda s: s == "DeliveryCars"), "DeliveryCars state")
-    swipe = need(first(events, "swipe", after=delivery), "swipe on the drive")
-    moments.append(("drive", swipe - DRIVE_BEFORE_SWIPE))
     repairs = [time for time, change in damage_changes(events) if change < 0]
-    moments.append(("checkpoint", need(repairs[0] if repairs else None, "checkpoint") +
-                    CHECKPOINT_INTO))
+    moments.append(("checkpoint", need(repairs[0] if repairs else None, "checkpoint") -
+                    CHECKPOINT_BEFORE))
     moments.append(("crowd", need(first(events, "crowd"), "crowd passed") + CROWD_AFTER))
     selling = need(first(events, "state", lambda s: s == "SellingCars"), "SellingCars state")
     moments.append(("selling", selling + SELLING_INTO))
@@ -113,11 +113,13 @@ def level_moments(events):
 
 
 def wreck_moments(events):
-    """The moments of a careless drive: the first hit and the wrecked truck's result."""
+    """The moments of a careless drive: the traffic coming at the truck, the first hit and the
+    wrecked truck's result."""
     hits = [time for time, change in damage_changes(events) if change > 0]
     hit = need(hits[0] if hits else None, "hit")
     fail = need(first(events, "panel", lambda s: s == "fail"), "fail panel")
-    return [("hit", hit + HIT_INTO), ("fail", fail + PANEL_OPEN)]
+    return [("drive", hit - DRIVE_BEFORE_HIT), ("hit", hit + HIT_INTO),
+            ("fail", fail + PANEL_OPEN)]
 
 
 MOMENTS = {"level": level_moments, "wreck": wreck_moments}
@@ -129,9 +131,10 @@ def print_moments(pairs):
     found = {}
     for pair in pairs:
         kind, path = pair.split("=", 1)
-        found.update(MOMENTS[kind](read_trace(path)))
+        found.update((name, (at, path)) for name, at in MOMENTS[kind](read_trace(path)))
     for name in STRIP_ORDER:
-        print(f"{name} {found[name]:.3f}")
+        at, path = found[name]
+        print(f"{name} {at:.3f} {path}")
 
 
 def linger(touches_path, trace_path, out_path):
