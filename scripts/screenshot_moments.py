@@ -85,7 +85,8 @@ def assembly_taps(events):
 
 def need(value, what):
     if value is None:
-        sys.exit(f"screenshot_moments: the trace has no {what}")
+        sys.exit(f"screenshot_moments: a replay's trace has no {what}; if the game has changed, "
+                 "record the replays again with scripts/screenshot.sh --record")
     return value
 
 
@@ -96,7 +97,7 @@ def level_moments(events):
     moments.append(("home", max(0.05, assembling - HOME_BEFORE_PLAY)))
     taps = assembly_taps(events)
     if len(taps) < 3:
-        sys.exit("screenshot_moments: fewer than three part taps while the car is built")
+        need(None, "three part taps while the car is built")
     for station, tap in zip(("body", "wheels", "engine"), taps[-3:]):
         moments.append((station, tap + ARM_AT_WORK))
     loading = need(first(events, "state", lambda s: s == "LoadingCars"), "LoadingCars state")
