@@ -84,10 +84,10 @@ def station_props():
     write(merged(*tyres), "tyre_stack")
     write(merged(cylinder((0, 0.96, 0), 0.2, 0.02, segments=10),
                  cylinder((0.95, 0.3, 0.15), 0.2, 0.02, segments=10)), "tyre_hubs")
-    cans = [((0, 0), 0.0), ((0.5, 0.1), 0.0), ((0.25, -0.38), 0.0), ((0.2, 0.0), 0.42)]
-    write(merged(*(cylinder((x, y, z), 0.2, 0.4, segments=10) for (x, z), y in cans)),
+    cans = [((0, 0), 0.0), ((0.62, 0.12), 0.0), ((0.3, -0.5), 0.0), ((0.28, -0.1), 0.56)]
+    write(merged(*(cylinder((x, y, z), 0.28, 0.52, segments=10) for (x, z), y in cans)),
           "paint_cans")
-    write(merged(*(cylinder((x, y + 0.4, z), 0.21, 0.04, segments=10) for (x, z), y in cans)),
+    write(merged(*(cylinder((x, y + 0.52, z), 0.29, 0.04, segments=10) for (x, z), y in cans)),
           "paint_lids")
     write(slab(-0.6, 0.6, 0, 1.1, -0.35, 0.35, 0.06), "toolbox")
     write(merged(*(slab(-0.3, 0.3, y, y + 0.05, -0.4, -0.34, 0.01) for y in (0.3, 0.6, 0.9))),
