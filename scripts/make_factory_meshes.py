@@ -10,9 +10,9 @@ size in the world, so that its bevels keep their width: the templates place them
   tyre_stack       the wheels station's pile of tyres and its hubs
   paint_cans       the body station's cans of paint, and their lids
   toolbox          the engine station's tool chest, and its drawer handles
-  wall             the factory's back wall with its window openings, a pillar, the eave
+  wall             the factory's back wall with its window openings, its pillars, the eave
   warehouse        the warehouse's walls, its roof and its roll-up door
-  silo, chimney    the tall shapes behind the wall that say "factory" from afar, their bands
+  silos, chimney   the tall shapes behind the wall that say "factory" from afar, their bands
 
 Run it again after changing a size here:
   python3 scripts/make_factory_meshes.py
@@ -102,7 +102,9 @@ def building():
     for x0, x1 in zip(edges[0::2], edges[1::2]):
         parts.append(slab(x0, x1, 1.6, 3.6, -0.3, 0.3, 0.04))
     write(merged(*parts), "wall")
-    write(slab(-0.5, 0.5, 0, 6.0, -0.5, 0.5, 0.12), "pillar")
+    # The pillars between the windows, one mesh (one draw) for all six.
+    write(merged(*(slab(x - 0.5, x + 0.5, 0, 6.0, -0.5, 0.5, 0.12)
+                   for x in (-20, -12, -4, 4, 12, 20))), "pillars")
     write(slab(-20.6, 20.6, 0, 0.5, -0.5, 0.5, 0.12), "eave")
     write(slab(-4, 4, 0, 5, -5.5, 5.5, 0.2), "warehouse_walls")
     write(merged(gable_roof((0, 5, 0), 4.0, 5.5, 1.6, 0.4)), "warehouse_roof")
@@ -111,11 +113,15 @@ def building():
     write(merged(*slats), "warehouse_door")
 
 
+SILOS = ((0, 0), (3.8, 1.2))  # where the two silos stand, from the left one
+
+
 def skyline():
-    write(merged(cylinder((0, 0, 0), 1.6, 8.0, segments=14),
-                 cylinder((0, 8.0, 0), 1.7, 1.4, segments=14, top_radius=0.3)), "silo")
-    write(merged(*(cylinder((0, y, 0), 1.63, 0.35, segments=14) for y in (2.4, 5.2))),
-          "silo_bands")
+    write(merged(*(merged(cylinder((x, 0, z), 1.6, 8.0, segments=14),
+                          cylinder((x, 8.0, z), 1.7, 1.4, segments=14, top_radius=0.3))
+                   for x, z in SILOS)), "silos")
+    write(merged(*(cylinder((x, y, z), 1.63, 0.35, segments=14)
+                   for x, z in SILOS for y in (2.4, 5.2))), "silo_bands")
     write(cylinder((0, 0, 0), 1.0, 12.0, segments=12, top_radius=0.7), "chimney")
     write(merged(*(cylinder((0, y, 0), 0.99 - 0.3 * y / 12 + 0.04, 1.0, segments=12,
                             top_radius=0.99 - 0.3 * (y + 1) / 12 + 0.04)
