@@ -5,6 +5,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/game_manager.h"
+#include "game/delivery/crowd_controller.h"
 #include "game/delivery/delivery_controller.h"
 #include "game/delivery/delivery_truck.h"
 #include "game/factory/factory_manager.h"
@@ -43,6 +44,7 @@ void GameProbe::Find(engine::Ref<T>& ref) {
 void GameProbe::Refresh() {
     Find(_manager);
     Find(_factory);
+    Find(_crowd);
     ++_refreshes;
     const std::optional<game::GameplayState> state = State();
     if (state == game::GameplayState::SellingCars && _lastState != state) {
@@ -67,6 +69,10 @@ game::HomeScreen* GameProbe::Home() const {
 
 game::ResultPanel* GameProbe::Panel() const {
     return Referenced<game::ResultPanel>(Manager(), "_resultPanel");
+}
+
+game::CrowdController* GameProbe::Crowd() const {
+    return _crowd.Get();
 }
 
 game::DeliveryTruck* GameProbe::Truck() const {

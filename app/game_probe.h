@@ -21,6 +21,7 @@ class SceneNode;
 }  // namespace engine
 
 namespace game {
+class CrowdController;
 class DeliveryTruck;
 class FactoryManager;
 class GameManager;
@@ -43,6 +44,8 @@ public:
     game::HomeScreen* Home() const;
     game::ResultPanel* Panel() const;
     game::DeliveryTruck* Truck() const;
+    // The roadside crowd, which knows whether the truck has passed it.
+    game::CrowdController* Crowd() const;
     std::optional<game::GameplayState> State() const;
 
     engine::Button* PlayButton() const;
@@ -66,6 +69,7 @@ private:
     const engine::Scene& _scene;
     engine::Ref<game::GameManager> _manager;
     engine::Ref<game::FactoryManager> _factory;
+    engine::Ref<game::CrowdController> _crowd;
     std::optional<game::GameplayState> _lastState;
     std::optional<int64_t> _saleIncome;
     int _refreshes = 0;

@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/data/field_traits.h"
 #include "game/core/game_manager.h"
+#include "game/delivery/crowd_controller.h"
 #include "game/delivery/delivery_truck.h"
 
 namespace app {
@@ -62,6 +63,7 @@ void GameplayTrace::Observe(const GameProbe& probe, const std::vector<TouchEvent
     WatchMoney(probe.Manager());
     ObservePanel(probe);
     ObserveDamage(probe);
+    ObserveCrowd(probe);
     ObserveSave();
     for (const TouchEvent& touch : touches) {
         Print(TouchText(touch));
@@ -131,6 +133,16 @@ void GameplayTrace::ObserveDamage(const GameProbe& probe) {
         }
         _damage = truck->Damage();
     }
+}
+
+void GameplayTrace::ObserveCrowd(const GameProbe& probe) {
+    // The crowd forgets the truck when a delivery starts again, so every drive prints its pass.
+    const game::CrowdController* crowd = probe.Crowd();
+    const bool passed = crowd != nullptr && crowd->HasPassedCrowdCheckpoint();
+    if (passed && !_crowdPassed) {
+        Print("crowd passed");
+    }
+    _crowdPassed = passed;
 }
 
 void GameplayTrace::ObserveSave() {

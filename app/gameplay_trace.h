@@ -6,7 +6,10 @@
 //                                   change the account reports (OnCurrencyAmountChanged)
 //   t=3.200 save {"currentLevel":…} the stored record, whenever the text on disk changes (what
 //                                   was stored before the run is not printed)
-//   t=41.350 damage 0.25            the truck's damage, on every change
+//   t=41.350 damage 0.25            the truck's damage, on every change (a hit raises it, a
+//                                   checkpoint lowers it, below zero when there is nothing
+//                                   to repair)
+//   t=44.100 crowd passed           the truck passing the roadside crowd, once per drive
 //   t=55.000 panel success 918      the result panel opening (with the sale's income), or
 //   t=55.000 panel fail             "fail"; "panel hidden" when it closes
 //   t=1.517 tap 540 300             every touch, when it ends, in reference pixels: "tap x y",
@@ -65,6 +68,7 @@ private:
     void ObserveState(const GameProbe& probe);
     void ObservePanel(const GameProbe& probe);
     void ObserveDamage(const GameProbe& probe);
+    void ObserveCrowd(const GameProbe& probe);
     void ObserveSave();
     void Print(const std::string& what);
 
@@ -78,6 +82,7 @@ private:
     std::optional<int32_t> _level;
     std::optional<PanelShown> _panel;
     std::optional<float> _damage;
+    bool _crowdPassed = false;
     std::optional<std::string> _save;
     bool _saveRead = false;
 };

@@ -5,6 +5,8 @@
 #                                   formatter the tests check the code with, and the fuzzers'
 #                                   compiler
 #   scripts/install-deps.sh fuzz    what building and running the libFuzzer harnesses needs
+#   scripts/install-deps.sh screenshot  building the game plus Python's imaging library, which
+#                                   puts the README's strip of screenshots together
 # As root it runs apt-get itself; otherwise it prints the exact command to run and fails.
 set -euo pipefail
 
@@ -13,13 +15,16 @@ build_packages=(cmake make g++ pkg-config libglm-dev nlohmann-json3-dev libbulle
                 libstb-dev)
 # clang with its runtime library gives -fsanitize=fuzzer (libFuzzer) for fuzz/.
 fuzz_packages=(clang libclang-rt-14-dev)
+screenshot_packages=(python3 python3-pil)
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format "${fuzz_packages[@]}")
 
 case "${1:-build}" in
   build) wanted=("${build_packages[@]}") ;;
   test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
   fuzz) wanted=("${build_packages[@]}" "${fuzz_packages[@]}") ;;
-  *) echo "install-deps: unknown group '$1' (expected 'build', 'test' or 'fuzz')" >&2; exit 2 ;;
+  screenshot) wanted=("${build_packages[@]}" "${screenshot_packages[@]}") ;;
+  *) echo "install-deps: unknown group '$1' (expected 'build', 'test', 'fuzz' or 'screenshot')" >&2
+     exit 2 ;;
 esac
 
 missing=()

@@ -4,12 +4,14 @@
 #include "engine/data/component_registry.h"
 #include "engine/render/mesh_holder.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/scene_lighting.h"
 
 namespace engine {
 
 void RegisterRenderComponents(ComponentRegistry& registry) {
     registry.Register<MeshHolder>();
     registry.Register<MeshRenderer>();
+    registry.Register<SceneLighting>();
 }
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-// Registers the render data components (MeshHolder, MeshRenderer) for authored data.
+// Registers the render data components (MeshHolder, MeshRenderer, SceneLighting) for authored data.
 #pragma once
 
 namespace engine {

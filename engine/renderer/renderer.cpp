@@ -16,6 +16,7 @@
 #include "engine/render/material_library.h"
 #include "engine/render/mesh_holder.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/scene_lighting.h"
 #include "engine/renderer/frustum.h"
 #include "engine/renderer/mesh_cache.h"
 #include "engine/renderer/mesh_pass.h"
@@ -176,6 +177,11 @@ bool Renderer::Initialize(const std::filesystem::path& assetsRoot, std::string& 
     return true;
 }
 
+RenderSettings Renderer::FrameSettings() const {
+    const SceneLighting* lighting = SceneLighting::Current();
+    return lighting != nullptr ? lighting->Settings() : _settings;
+}
+
 void Renderer::Render(const Scene& scene, int width, int height) {
     const auto started = std::chrono::steady_clock::now();
     _stats = RenderStats{};
@@ -194,6 +200,7 @@ void Renderer::Render(const Scene& scene, int width, int height) {
         impl.meshes.EvictUnused();
     }
 
+    const RenderSettings settings = FrameSettings();
     glViewport(0, 0, width, height);
     // Each pass sets what it uses; these two only the shadow pass turns on, so a frame starts
     // with them off whatever ran before it.
@@ -218,15 +225,15 @@ void Renderer::Render(const Scene& scene, int width, int height) {
         viewProjection = projection * view;
         const float pixelsPerUnit = std::abs(projection[1][1]) * 0.5f * static_cast<float>(height);
         cameraPosition = camera->Node().Position();
-        _stats.drawCalls = impl.sky.Draw(viewProjection, cameraPosition, _settings.skyBottomColor,
-                                         _settings.skyTopColor);
+        _stats.drawCalls = impl.sky.Draw(viewProjection, cameraPosition, settings.skyBottomColor,
+                                         settings.skyTopColor);
 
-        Vec3 lightDirection = _settings.lightDirection;
+        Vec3 lightDirection = settings.lightDirection;
         if (glm::length(lightDirection) < 1e-6f) {
             lightDirection = -VEC3_UP;
         }
         lightDirection = glm::normalize(lightDirection);
-        const bool shadows = _settings.shadows && lightDirection.y < -1e-3f;
+        const bool shadows = settings.shadows && lightDirection.y < -1e-3f;
         Vec3 shadowDirection = lightDirection;
         if (shadowDirection.y > -MIN_LIGHT_DROP) {
             shadowDirection.y = -MIN_LIGHT_DROP;
@@ -242,19 +249,19 @@ void Renderer::Render(const Scene& scene, int width, int height) {
         }
         const Frustum frustum = FrustumOf(viewProjection);
         const FogCutoff fog =
-            FogCutoff::Of(_settings.fogStart, _settings.fogEnd, cameraPosition,
-                          Vec3(_settings.fogColor) == Vec3(_settings.skyBottomColor));
+            FogCutoff::Of(settings.fogStart, settings.fogEnd, cameraPosition,
+                          Vec3(settings.fogColor) == Vec3(settings.skyBottomColor));
         impl.Classify(frustum, fog, cameraPosition, shadowDirection, shadows, pixelsPerUnit);
 
         MeshPass::View meshView;
         meshView.viewProjection = viewProjection;
         meshView.cameraPosition = cameraPosition;
         meshView.towardsLight = -lightDirection;
-        meshView.lightColor = _settings.lightColor;
-        meshView.ambient = std::clamp(_settings.ambient, 0.0f, 1.0f);
-        meshView.fogColor = _settings.fogColor;
-        meshView.fogStart = _settings.fogStart;
-        meshView.fogEnd = _settings.fogEnd;
+        meshView.lightColor = settings.lightColor;
+        meshView.ambient = std::clamp(settings.ambient, 0.0f, 1.0f);
+        meshView.fogColor = settings.fogColor;
+        meshView.fogStart = settings.fogStart;
+        meshView.fogEnd = settings.fogEnd;
         meshView.frustum = frustum;
         meshView.fog = fog;
 
@@ -275,14 +282,14 @@ void Renderer::Render(const Scene& scene, int width, int height) {
         // The camera's right and up axes in world space are the first two rows of the view.
         particleView.cameraRight = Vec3(view[0][0], view[1][0], view[2][0]);
         particleView.cameraUp = Vec3(view[0][1], view[1][1], view[2][1]);
-        particleView.fogColor = _settings.fogColor;
-        particleView.fogStart = _settings.fogStart;
-        particleView.fogEnd = _settings.fogEnd;
+        particleView.fogColor = settings.fogColor;
+        particleView.fogStart = settings.fogStart;
+        particleView.fogEnd = settings.fogEnd;
         _stats.particles = impl.particlePass.Draw(impl.effects, particleView);
         _stats.drawCalls += _stats.particles > 0 ? 1 : 0;
     } else {
         _stats.drawCalls =
-            impl.sky.DrawScreenGradient(_settings.skyBottomColor, _settings.skyTopColor);
+            impl.sky.DrawScreenGradient(settings.skyBottomColor, settings.skyTopColor);
     }
 
     glUseProgram(0);

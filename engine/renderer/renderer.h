@@ -14,24 +14,11 @@
 #include <vector>
 
 #include "engine/math/types.h"
+#include "engine/render/render_settings.h"
 
 namespace engine {
 
 class Scene;
-
-struct RenderSettings {
-    // The sky's colour high up, and at the horizon (and below it, where nothing is drawn).
-    // Without a camera they are the top and bottom of the screen.
-    Vec4 skyTopColor{0.45f, 0.68f, 0.92f, 1.0f};
-    Vec4 skyBottomColor{0.86f, 0.92f, 0.97f, 1.0f};
-    Vec3 lightDirection{-0.4f, -1.0f, 0.35f};  // towards which the light shines (world)
-    Vec3 lightColor{1.0f, 0.97f, 0.9f};
-    float ambient = 0.45f;
-    Vec4 fogColor{0.86f, 0.92f, 0.97f, 1.0f};
-    float fogStart = 40.0f;  // world units from the camera
-    float fogEnd = 140.0f;
-    bool shadows = true;
-};
 
 struct RenderStats {
     int drawCalls = 0;
@@ -59,7 +46,11 @@ public:
     // The pixels of the current framebuffer, RGBA 8 bits each, bottom row first (as GL reads).
     void ReadPixels(int width, int height, std::vector<uint8_t>& rgba) const;
 
+    // The settings used when the scene has no enabled SceneLighting; with one, the frame is drawn
+    // with its settings instead (FrameSettings).
     RenderSettings& Settings() { return _settings; }
+    // What the next frame is drawn with.
+    RenderSettings FrameSettings() const;
     const RenderStats& Stats() const { return _stats; }
 
 private:

@@ -9,6 +9,7 @@
 #include "engine/effects/particle_effect.h"
 #include "engine/render/mesh.h"
 #include "engine/render/procedural_mesh.h"
+#include "engine/render/scene_lighting.h"
 #include "engine/renderer/mesh_pass.h"
 #include "tests/engine/renderer/renderer_draw_fixture.h"
 #include "tests/fixtures/allocation_counter.h"
@@ -183,6 +184,38 @@ TEST_F(RendererSceneTest, ALargeMeshDrawnByChunksLooksLikeItsSimpleEquivalent) {
         differing += std::abs(pixels[i] - simple[i]) > 2 ? 1 : 0;
     }
     EXPECT_EQ(differing, 0u);
+}
+
+// A scene's own lighting replaces the renderer's sky, light and fog while it is enabled.
+// Disabled, the renderer's settings apply again.
+TEST_F(RendererSceneTest, AnEnabledSceneLightingIsDrawnWithInsteadOfTheSettings) {
+    renderer.Settings().skyTopColor = {0.1f, 0.2f, 0.9f, 1.0f};
+    renderer.Settings().skyBottomColor = {0.9f, 0.8f, 0.1f, 1.0f};
+    SceneNode& holder = Scene().CreateNode("lighting");
+    engine::RenderSettings& look = holder.AddComponent<engine::SceneLighting>().Settings();
+    look.skyTopColor = {0.2f, 0.9f, 0.3f, 1.0f};
+    look.skyBottomColor = {0.95f, 0.3f, 0.6f, 1.0f};
+    look.fogColor = {0.3f, 0.3f, 0.95f, 1.0f};
+    look.fogStart = 10.0f;
+    look.fogEnd = 50.0f;
+    look.lightDirection = {0, 0, 1};
+    DrawFrame();
+    EXPECT_LT(Pixel(width / 2, height - 1).DistanceTo(look.skyTopColor), 0.03f);
+    EXPECT_LT(Pixel(width / 2, 0).DistanceTo(look.skyBottomColor), 0.03f);
+
+    MakeCamera({0, 0, 0}, {0, 0, 1});
+    SceneNode& box = MakeMesh("box", {0, 0, 80}, RED, Vec3(16.0f));
+    DrawFrame();
+    EXPECT_LT(Centre().DistanceTo(look.fogColor), 0.02f) << "fogged";
+    box.SetPosition({0, 0, 5});
+    box.SetLocalScale(Vec3(1.0f));
+    DrawFrame();
+    EXPECT_LT(Centre().DistanceTo(RED), 0.03f) << "lit along the view, before the fog " << Centre();
+
+    holder.SetActive(false);
+    EXPECT_EQ(engine::SceneLighting::Current(), nullptr);
+    DrawFrame();
+    EXPECT_LT(Pixel(width / 2, 0).DistanceTo(renderer.Settings().skyBottomColor), 0.03f);
 }
 
 class RendererShadowTest : public RendererSceneTest {

@@ -1,0 +1,24 @@
+// How a frame is lit: the sky, the one directional light, the ambient light, the distance fog
+// and the ground shadows. The renderer has its own (Renderer::Settings); a scene may carry its
+// own on a SceneLighting.
+#pragma once
+
+#include "engine/math/types.h"
+
+namespace engine {
+
+struct RenderSettings {
+    // The sky's colour high up, and at the horizon (and below it, where nothing is drawn).
+    // Without a camera they are the top and bottom of the screen.
+    Vec4 skyTopColor{0.45f, 0.68f, 0.92f, 1.0f};
+    Vec4 skyBottomColor{0.86f, 0.92f, 0.97f, 1.0f};
+    Vec3 lightDirection{-0.4f, -1.0f, 0.35f};  // towards which the light shines (world)
+    Vec3 lightColor{1.0f, 0.97f, 0.9f};
+    float ambient = 0.45f;
+    Vec4 fogColor{0.86f, 0.92f, 0.97f, 1.0f};
+    float fogStart = 40.0f;  // world units from the camera
+    float fogEnd = 140.0f;
+    bool shadows = true;
+};
+
+}  // namespace engine
