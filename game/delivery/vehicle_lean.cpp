@@ -42,8 +42,7 @@ void VehicleLean::Push(engine::Vec3 acceleration, float deltaTime) {
     const engine::Quat frame = vehicle != nullptr ? vehicle->Rotation() : engine::QUAT_IDENTITY;
     const float sideways = glm::dot(acceleration, frame * engine::VEC3_RIGHT);
     const float onwards = glm::dot(acceleration, frame * engine::VEC3_FORWARD);
-    const float targetRoll =
-        std::clamp(sideways * _rollPerAcceleration, -_maxDegrees, _maxDegrees);
+    const float targetRoll = std::clamp(sideways * _rollPerAcceleration, -_maxDegrees, _maxDegrees);
     const float targetPitch =
         std::clamp(-onwards * _pitchPerAcceleration, -_maxDegrees, _maxDegrees);
     const float follow = 1.0f - std::exp(-_response * deltaTime);

@@ -30,7 +30,8 @@ void WheelSpinner::OnEnable() {
 
 engine::Vec3 WheelSpinner::RollDirection() const {
     const engine::SceneNode* parent = Node().Parent();
-    const engine::Quat parentRotation = parent != nullptr ? parent->Rotation() : engine::QUAT_IDENTITY;
+    const engine::Quat parentRotation =
+        parent != nullptr ? parent->Rotation() : engine::QUAT_IDENTITY;
     return parentRotation * _restRotation * engine::VEC3_FORWARD;
 }
 

@@ -134,7 +134,8 @@ TEST_F(BodyLeanTest, LeansOutOfATurnEitherWayAndComesBackUprightOnTheStraight) {
     for (const float yaw : {0.5f, -0.5f}) {
         Drive(step, 40, yaw);
         // Turning towards +x (positive yaw) pushes the body the other way.
-        EXPECT_LT(SideLean() * (yaw > 0.0f ? 1.0f : -1.0f), -0.02f) << "turning with " << yaw << " degrees a frame";
+        EXPECT_LT(SideLean() * (yaw > 0.0f ? 1.0f : -1.0f), -0.02f)
+            << "turning with " << yaw << " degrees a frame";
         EXPECT_LE(std::abs(lean->Roll()), 5.0f + 1e-3f);
         Drive(step, 90);
         EXPECT_NEAR(lean->Roll(), 0.0f, 0.05f) << "upright again after the turn";

@@ -1,0 +1,92 @@
+// The game's motion seen through a played level: the body station's arm reaches, grips, places
+// and lets go of the part the player tapped, with sparks at the moment the car gets it; the
+// truck's wheels roll as far as it drives and its body leans through the bends and stands
+// upright at the sale.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/effects/particle_effect.h"
+#include "game/delivery/vehicle_lean.h"
+#include "game/delivery/wheel_spinner.h"
+#include "tests/app/game_scene.h"
+
+namespace {
+
+constexpr float FULL_TURN = 2.0f * std::numbers::pi_v<float>;
+constexpr std::string_view GRIP = "Factory/BodyStation/Arm/Turret/Shoulder/Elbow/Wrist/Grip";
+
+class GameSceneMotionTest : public fixtures::GameSceneTest {
+protected:
+    // How far the left finger is turned in towards the part, degrees.
+    float FingerClosing() const {
+        return glm::degrees(glm::roll(Node(std::string(GRIP) + "/FingerL").LocalRotation()));
+    }
+};
+
+TEST_F(GameSceneMotionTest, TheBodyArmGripsThePartLowersItOntoTheCarWithSparksAndLetsGo) {
+    Launch();
+    TapButton("UI/Home/PlayButton");
+    ASSERT_TRUE(WaitUntil([&] { return Node("Factory/RawChassis").Position().x > -8.05f; }, 3.0f));
+    const engine::SceneNode& part = Node(std::string(GRIP) + "/Stonehenge");
+    const engine::ParticleEffect& sparks =
+        *Node(std::string(GRIP) + "/MountSparks").GetComponent<engine::ParticleEffect>();
+    const float restHeight = Node(GRIP).Position().y;
+    TapPart("BodyStation", 1);
+    ASSERT_TRUE(WaitUntil([&] { return part.ActiveSelf(); }, 1.0f)) << "the arm picks it up";
+    EXPECT_FALSE(sparks.IsPlaying());
+    RunFor(0.1f);
+    EXPECT_GT(FingerClosing(), 0.0f) << "the fingers close on it";
+    ASSERT_TRUE(WaitUntil([&] { return !part.ActiveSelf(); }, 1.5f)) << "it leaves the arm";
+    EXPECT_TRUE(sparks.IsPlaying()) << "sparks where it lands";
+    EXPECT_LT(Node(GRIP).Position().y, restHeight - 0.5f) << "the arm set it down on the car";
+    ASSERT_NE(Factory().CurrentCar().Get(), nullptr);
+    EXPECT_EQ(Factory().CurrentCar()->GetBodyType(), game::BodyType::Stonehenge);
+    RunFor(0.15f);
+    EXPECT_LT(FingerClosing(), -10.0f) << "the fingers open to let go";
+    ASSERT_TRUE(WaitUntil([&] { return !Station("BodyStation").IsWorking(); }, 1.5f));
+    RunFor(0.5f);
+    EXPECT_NEAR(Node(GRIP).Position().y, restHeight, 0.3f) << "back at rest";
+    EXPECT_GT(FingerClosing(), 0.0f);
+}
+
+TEST_F(GameSceneMotionTest, TheTrucksWheelsRollAsFarAsItDrivesAndItsBodyLeansAndStandsUpAgain) {
+    Launch();
+    BuildALoad(0, 0, 0, 3);
+    engine::SceneNode& truck = Truck().Node();
+    const auto& wheel = *Node("Delivery/DeliveryTruck/Model/WheelRL").GetComponent<game::WheelSpinner>();
+    const auto& lean = *Node("Delivery/DeliveryTruck/Model").GetComponent<game::VehicleLean>();
+    const float parked = wheel.SpinAngle();
+    RunFor(0.5f);
+    EXPECT_EQ(wheel.SpinAngle(), parked) << "standing for the loading";
+
+    TapButton("UI/StartDelivery/Button");
+    ASSERT_TRUE(Truck().IsDriving());
+    float widestLean = 0.0f;
+    int rolledFrames = 0;
+    while (!Active("UI/ResultPanel") && Now() < 120.0) {
+        // The wheel's own way: in a bend it runs a little inside or outside the truck's.
+        const engine::Vec3 from = wheel.Node().Position();
+        const float before = wheel.SpinAngle();
+        Frames(1);
+        const float rolled = glm::dot(wheel.Node().Position() - from, truck.Forward());
+        const float turned = std::fmod(wheel.SpinAngle() - before + FULL_TURN, FULL_TURN);
+        if (rolled > 0.0f) {
+            EXPECT_NEAR(turned, std::fmod(rolled / 0.6f, FULL_TURN), 0.02f) << "at " << Now();
+            ++rolledFrames;
+        }
+        widestLean = std::max(widestLean, std::abs(lean.Roll()));
+    }
+    ASSERT_TRUE(Active("UI/ResultPanel"));
+    EXPECT_GT(rolledFrames, 600) << "the whole route";
+    EXPECT_GT(widestLean, 0.5f) << "the bends of the route lean the body";
+    EXPECT_LE(widestLean, 5.0f + 1e-3f);
+    RunFor(1.0f);
+    EXPECT_NEAR(lean.Roll(), 0.0f, 0.05f) << "upright once it stands";
+    EXPECT_NEAR(lean.Pitch(), 0.0f, 0.05f);
+}
+
+}  // namespace
