@@ -381,6 +381,7 @@ void DeliveryTruck::DamageTruck(float damage) {
     if (_hitAnimation) {
         _hitAnimation->Restart();
     }
+    BurstEffect(_hitEffect);
     if (GameManager* gameManager = GameManager::Instance()) {
         gameManager->ShakeTruckCamera();
     }
@@ -394,6 +395,7 @@ void DeliveryTruck::RepairTruck(float repairAmount) {
     }
     _damage -= repairAmount;
     GameSounds::Play(GameSounds::REPAIR);
+    BurstEffect(_repairEffect);
     UpdateTransportedCarsVisuals();
     UpdateTruckVisuals();
     RefreshTruckUI();
@@ -460,6 +462,12 @@ void DeliveryTruck::ShowEffect(const engine::Ref<engine::ParticleEffect>& effect
     }
     effect->Node().SetActive(true);
     effect->Play(true);
+}
+
+void DeliveryTruck::BurstEffect(const engine::Ref<engine::ParticleEffect>& effect) {
+    if (effect) {
+        effect->Play(true);
+    }
 }
 
 void DeliveryTruck::HideEffect(const engine::Ref<engine::ParticleEffect>& effect) {

@@ -29,8 +29,10 @@ using engine::SceneNode;
 constexpr float FRAME = 1.0f / 60.0f;
 // The joints a pose is read from.
 constexpr std::array<std::string_view, 10> JOINTS{
-    "Body",      "Body/Head",      "Body/ArmL", "Body/ArmR",      "Body/ArmL/Elbow", "Body/ArmR/Elbow",
-    "Body/LegL", "Body/LegL/Knee", "Body/LegR", "Body/LegR/Knee"};
+    "Body",          "Body/Head",       "Body/ArmL",
+    "Body/ArmR",     "Body/ArmL/Elbow", "Body/ArmR/Elbow",
+    "Body/LegL",     "Body/LegL/Knee",  "Body/LegR",
+    "Body/LegR/Knee"};
 
 using Pose = std::vector<glm::quat>;
 

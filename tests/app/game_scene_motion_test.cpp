@@ -57,7 +57,8 @@ TEST_F(GameSceneMotionTest, TheTrucksWheelsRollAsFarAsItDrivesAndItsBodyLeansAnd
     Launch();
     BuildALoad(0, 0, 0, 3);
     engine::SceneNode& truck = Truck().Node();
-    const auto& wheel = *Node("Delivery/DeliveryTruck/Model/WheelRL").GetComponent<game::WheelSpinner>();
+    const auto& wheel =
+        *Node("Delivery/DeliveryTruck/Model/WheelRL").GetComponent<game::WheelSpinner>();
     const auto& lean = *Node("Delivery/DeliveryTruck/Model").GetComponent<game::VehicleLean>();
     const float parked = wheel.SpinAngle();
     RunFor(0.5f);
