@@ -3,7 +3,8 @@
 // own x axis (the axle) by distance / radius. So the truck's and the traffic's wheels roll at the
 // speed they drive, backwards when they reverse, and stand still when the vehicle stops. A jump
 // longer than _teleportDistance in one frame (a vehicle placed at its spawn point) turns nothing.
-// The node keeps its authored rotation as the rest pose the spin is added to.
+// The node keeps its authored rotation as the rest pose the spin is added to. A wheel that a
+// physics wheel collider poses (the truck in physics mode) turns with it and needs no spinner.
 #pragma once
 
 #include <string_view>
