@@ -20,6 +20,7 @@
 #include "game/factory/car_part_button.h"
 #include "game/factory/cars_data.h"
 #include "game/factory/factory_manager.h"
+#include "game/factory/mount_squash.h"
 #include "game/factory/robotic_arm.h"
 #include "game/factory/workstation.h"
 #include "game/factory/workstation_visuals.h"
@@ -40,6 +41,7 @@
 #include "game/util/object_pool.h"
 #include "game/util/pooled_object.h"
 #include "game/util/smoke_explosion.h"
+#include "game/util/squash.h"
 
 namespace game {
 
@@ -72,6 +74,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<WheelSpinner>();
     registry.Register<VehicleLean>();
     registry.Register<ClipEventEffect>();
+    registry.Register<Squash>();
+    registry.Register<MountSquash>();
     // Screens.
     registry.Register<HomeScreen>();
     registry.Register<ResultPanel>();

@@ -1,5 +1,6 @@
 // The game's motion seen through a played level: the body station's arm reaches, grips, places
-// and lets go of the part the player tapped, with sparks at the moment the car gets it; the
+// and lets go of the part the player tapped, with sparks and a squash of the car at the moment
+// the car gets it; the
 // truck's wheels roll as far as it drives and its body leans through the bends and stands
 // upright at the sale.
 #include <gtest/gtest.h>
@@ -44,9 +45,15 @@ TEST_F(GameSceneMotionTest, TheBodyArmGripsThePartLowersItOntoTheCarWithSparksAn
     EXPECT_TRUE(sparks.IsPlaying()) << "sparks where it lands";
     EXPECT_LT(Node(GRIP).Position().y, restHeight - 0.5f) << "the arm set it down on the car";
     ASSERT_NE(Factory().CurrentCar().Get(), nullptr);
+    const engine::SceneNode& car = Factory().CurrentCar()->Node();
     EXPECT_EQ(Factory().CurrentCar()->GetBodyType(), game::BodyType::Stonehenge);
-    RunFor(0.15f);
+    RunFor(0.08f);
+    EXPECT_LT(car.LocalScale().y, 0.95f) << "the car squashes as the body lands";
+    EXPECT_GT(car.LocalScale().x, 1.03f);
+    RunFor(0.07f);
     EXPECT_LT(FingerClosing(), -10.0f) << "the fingers open to let go";
+    RunFor(0.1f);
+    EXPECT_FLOAT_EQ(car.LocalScale().y, 1.0f) << "and springs back";
     ASSERT_TRUE(WaitUntil([&] { return !Station("BodyStation").IsWorking(); }, 1.5f));
     RunFor(0.5f);
     EXPECT_NEAR(Node(GRIP).Position().y, restHeight, 0.3f) << "back at rest";
