@@ -20,8 +20,8 @@ void Squash::BackToRest() {
 
 void Squash::Play() {
     BackToRest();
-    _tween = engine::Tweens::Scale(engine::Ref<engine::SceneNode>(Node()), _restScale * _squashedScale,
-                                   _seconds * 0.5f)
+    _tween = engine::Tweens::Scale(engine::Ref<engine::SceneNode>(Node()),
+                                   _restScale * _squashedScale, _seconds * 0.5f)
                  .SetEase(engine::Ease::OutQuad)
                  .SetLoops(2, engine::LoopType::Yoyo)
                  .SetLink(Node());

@@ -3,6 +3,7 @@
 // the walk swings the legs, and each reaction ends back in the idle loop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -131,6 +132,20 @@ TEST_P(CitizenClipsTest, WalkingSwingsTheLegsBothWaysAndStoppingStandsIdle) {
     animator->SetBool(game::Citizen::IS_WALKING_PARAM, false);
     Seconds(0.5f);
     EXPECT_TRUE(animator->CurrentStateInfo().IsName("Idle"));
+}
+
+TEST_P(CitizenClipsTest, NeighboursInACrowdBreatheOutOfStep) {
+    ASSERT_NE(animator, nullptr);
+    SceneNode& neighbour = engine.GetScene().Instantiate(*citizen);
+    citizen->GetComponent<game::Citizen>()->Init({600.0f, 0.0f, 10.0f}, glm::quat(1, 0, 0, 0));
+    neighbour.GetComponent<game::Citizen>()->Init({601.0f, 0.0f, 10.5f}, glm::quat(1, 0, 0, 0));
+    Seconds(0.2f);
+    const engine::AnimatorStateInfo mine = animator->CurrentStateInfo();
+    const engine::AnimatorStateInfo theirs =
+        neighbour.GetComponent<engine::Animator>()->CurrentStateInfo();
+    ASSERT_TRUE(mine.IsName("Idle") && theirs.IsName("Idle"));
+    const float ahead = std::fmod(mine.normalizedTime - theirs.normalizedTime + 2.0f, 1.0f);
+    EXPECT_GT(std::min(ahead, 1.0f - ahead), 0.2f) << "a fifth of the loop or more between them";
 }
 
 INSTANTIATE_TEST_SUITE_P(Citizens, CitizenClipsTest,
