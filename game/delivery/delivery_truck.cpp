@@ -24,6 +24,7 @@
 #include "game/util/dollarbills_effect.h"
 #include "game/util/price_rounding.h"
 #include "game/util/project_constants.h"
+#include "game/util/squash.h"
 
 namespace game {
 namespace {
@@ -560,6 +561,10 @@ void DeliveryTruck::LoadProducedCar(Car& producedCar, int carIndex) {
     }
     producedCar.Node().SetParent(_carSpots[static_cast<size_t>(carIndex)].Get(), true);
     _transportedCars.emplace_back(producedCar);
+    // It lands on its deck with a bounce.
+    if (Squash* squash = producedCar.Node().GetComponent<Squash>()) {
+        squash->Play();
+    }
     GameManager* gameManager = GameManager::Instance();
     if (gameManager == nullptr || !IsLastCarLoaded(gameManager->CalculateCarsCount())) {
         return;

@@ -1,6 +1,7 @@
 #include "game/delivery/wheel_spinner.h"
 
 #include <cmath>
+#include <numbers>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -10,7 +11,7 @@ namespace game {
 
 namespace {
 
-constexpr float FULL_TURN = 6.28318530718f;
+constexpr float FULL_TURN = 2.0f * std::numbers::pi_v<float>;
 constexpr float SMALLEST_RADIUS = 1e-4f;
 
 }  // namespace

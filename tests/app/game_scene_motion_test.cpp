@@ -1,6 +1,6 @@
 // The game's motion seen through a played level: the body station's arm reaches, grips, places
 // and lets go of the part the player tapped, with sparks and a squash of the car at the moment
-// the car gets it; the
+// the car gets it; each car of the load bounces as it lands on the truck; the
 // truck's wheels roll as far as it drives and its body leans through the bends and stands
 // upright at the sale.
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "engine/effects/particle_effect.h"
 #include "game/delivery/vehicle_lean.h"
 #include "game/delivery/wheel_spinner.h"
+#include "game/util/squash.h"
 #include "tests/app/game_scene.h"
 
 namespace {
@@ -58,6 +59,25 @@ TEST_F(GameSceneMotionTest, TheBodyArmGripsThePartLowersItOntoTheCarWithSparksAn
     RunFor(0.5f);
     EXPECT_NEAR(Node(GRIP).Position().y, restHeight, 0.3f) << "back at rest";
     EXPECT_GT(FingerClosing(), 0.0f);
+}
+
+TEST_F(GameSceneMotionTest, EveryCarOfTheLoadLandsOnItsDeckWithABounce) {
+    Launch();
+    size_t landed = 0;
+    size_t bounced = 0;
+    beforeFrame = [&] {
+        const auto& cars = Truck().TransportedCars();
+        for (; landed < cars.size(); ++landed) {
+            const game::Squash* squash = cars[landed]->Node().GetComponent<game::Squash>();
+            bounced += squash != nullptr && squash->IsPlaying() ? 1 : 0;
+        }
+    };
+    BuildALoad(2, 1, 0, 3);
+    EXPECT_EQ(landed, 3u);
+    EXPECT_EQ(bounced, 3u);
+    for (const engine::Ref<game::Car>& car : Truck().TransportedCars()) {
+        EXPECT_FLOAT_EQ(car->Node().LocalScale().y, 1.0f) << "each settled back";
+    }
 }
 
 TEST_F(GameSceneMotionTest, TheTrucksWheelsRollAsFarAsItDrivesAndItsBodyLeansAndStandsUpAgain) {
