@@ -14,10 +14,13 @@
 #include "game/delivery/swipe_detector.h"
 #include "game/delivery/traffic_car.h"
 #include "game/delivery/truck_engine_sound.h"
+#include "game/delivery/vehicle_lean.h"
+#include "game/delivery/wheel_spinner.h"
 #include "game/factory/car.h"
 #include "game/factory/car_part_button.h"
 #include "game/factory/cars_data.h"
 #include "game/factory/factory_manager.h"
+#include "game/factory/mount_squash.h"
 #include "game/factory/robotic_arm.h"
 #include "game/factory/workstation.h"
 #include "game/factory/workstation_visuals.h"
@@ -32,11 +35,13 @@
 #include "game/ui/result_panel.h"
 #include "game/ui/sign_posts_controller.h"
 #include "game/ui/tutorial_manager.h"
+#include "game/util/clip_event_effect.h"
 #include "game/util/dollarbills_effect.h"
 #include "game/util/emoji_effect.h"
 #include "game/util/object_pool.h"
 #include "game/util/pooled_object.h"
 #include "game/util/smoke_explosion.h"
+#include "game/util/squash.h"
 
 namespace game {
 
@@ -65,6 +70,12 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<CrowdController>();
     registry.Register<Citizen>();
     registry.Register<TruckEngineSound>();
+    // Motion: wheels that roll as far as they travel, bodies that lean, effects on clip events.
+    registry.Register<WheelSpinner>();
+    registry.Register<VehicleLean>();
+    registry.Register<ClipEventEffect>();
+    registry.Register<Squash>();
+    registry.Register<MountSquash>();
     // Screens.
     registry.Register<HomeScreen>();
     registry.Register<ResultPanel>();

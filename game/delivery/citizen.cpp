@@ -1,5 +1,6 @@
 #include "game/delivery/citizen.h"
 
+#include <cmath>
 #include <utility>
 
 #include "engine/scene/scene_node.h"
@@ -48,6 +49,15 @@ void Citizen::Init(engine::Vec3 pos, engine::Quat rot, std::optional<engine::Vec
     if (scale) {
         Node().SetLocalScale(*scale);
     }
+    if (_animator) {
+        _animator->Play(IDLE_STATE, IdlePhase(pos));
+    }
+}
+
+float Citizen::IdlePhase(engine::Vec3 pos) {
+    // Neighbours a metre apart start far apart in the loop.
+    const float phase = pos.x * 0.37f + pos.z * 0.61f;
+    return phase - std::floor(phase);
 }
 
 void Citizen::ShowEmoji(bool isDeliverySuccess) {

@@ -27,6 +27,7 @@ public:
     static constexpr std::array<std::string_view, 6> FAIL_ANIMATIONS_TRIGGERS{
         "Defeat_v1", "Defeat_v2", "Defeat_v3", "Yelling", "StandingYell", "Laughing"};
     static constexpr std::string_view IDLE_TRIGGER = "Idle";
+    static constexpr std::string_view IDLE_STATE = "Idle";
     static constexpr std::string_view IS_WALKING_PARAM = "IsWalking";
 
     template <class V>
@@ -34,7 +35,11 @@ public:
         v("_animator", _animator);
     }
 
+    // Places the citizen; its idle loop starts at a phase of its own, taken from where it stands,
+    // so that a crowd never breathes and sways as one.
     void Init(engine::Vec3 pos, engine::Quat rot, std::optional<engine::Vec3> scale = std::nullopt);
+    // The idle loop's start for a citizen standing at `pos`, in clip lengths, in [0, 1).
+    static float IdlePhase(engine::Vec3 pos);
     void ShowEmoji(bool isDeliverySuccess);
     void ShowEmoji();
     void HideEmoji();

@@ -24,6 +24,7 @@
 #include "game/util/dollarbills_effect.h"
 #include "game/util/price_rounding.h"
 #include "game/util/project_constants.h"
+#include "game/util/squash.h"
 
 namespace game {
 namespace {
@@ -391,6 +392,7 @@ void DeliveryTruck::DamageTruck(float damage) {
     if (_hitAnimation) {
         _hitAnimation->Restart();
     }
+    BurstEffect(_hitEffect);
     if (GameManager* gameManager = GameManager::Instance()) {
         gameManager->ShakeTruckCamera();
     }
@@ -404,6 +406,7 @@ void DeliveryTruck::RepairTruck(float repairAmount) {
     }
     _damage -= repairAmount;
     GameSounds::Play(GameSounds::REPAIR);
+    BurstEffect(_repairEffect);
     UpdateTransportedCarsVisuals();
     UpdateTruckVisuals();
     RefreshTruckUI();
@@ -470,6 +473,12 @@ void DeliveryTruck::ShowEffect(const engine::Ref<engine::ParticleEffect>& effect
     }
     effect->Node().SetActive(true);
     effect->Play(true);
+}
+
+void DeliveryTruck::BurstEffect(const engine::Ref<engine::ParticleEffect>& effect) {
+    if (effect) {
+        effect->Play(true);
+    }
 }
 
 void DeliveryTruck::HideEffect(const engine::Ref<engine::ParticleEffect>& effect) {
@@ -563,6 +572,10 @@ void DeliveryTruck::LoadProducedCar(Car& producedCar, int carIndex) {
     producedCar.Node().SetParent(_carSpots[static_cast<size_t>(carIndex)].Get(), true);
     producedCar.PreloadCarVisuals();
     _transportedCars.emplace_back(producedCar);
+    // It lands on its deck with a bounce.
+    if (Squash* squash = producedCar.Node().GetComponent<Squash>()) {
+        squash->Play();
+    }
     GameManager* gameManager = GameManager::Instance();
     if (gameManager == nullptr || !IsLastCarLoaded(gameManager->CalculateCarsCount())) {
         return;

@@ -73,6 +73,8 @@ public:
         v("_drawGizmos", _drawGizmos);
         v("_visualsDict", _visualsDict);
         v("_hitAnimation", _hitAnimation);
+        v("_hitEffect", _hitEffect);
+        v("_repairEffect", _repairEffect);
         v("_smokeEffect", _smokeEffect);
         v("_fireEffect", _fireEffect);
         v("_deliveryTruckUI", _deliveryTruckUI);
@@ -164,6 +166,7 @@ private:
     void HideFireEffect();
     static void ShowEffect(const engine::Ref<engine::ParticleEffect>& effect);
     static void HideEffect(const engine::Ref<engine::ParticleEffect>& effect);
+    static void BurstEffect(const engine::Ref<engine::ParticleEffect>& effect);
     void UpdateTransportedCarsVisuals();
     void StopTruck();
     void InitTruckUI();
@@ -214,6 +217,9 @@ private:
     // authored damage
     SerializedDictionary<engine::Ref<engine::MeshHolder>, CarVisualMeshes> _visualsDict;
     engine::Ref<engine::TweenAnimation> _hitAnimation;
+    // One-shot bursts: debris and dust where traffic hits the cab, sparkles of a repair.
+    engine::Ref<engine::ParticleEffect> _hitEffect;
+    engine::Ref<engine::ParticleEffect> _repairEffect;
     engine::Ref<engine::ParticleEffect> _smokeEffect;
     engine::Ref<engine::ParticleEffect> _fireEffect;
     engine::Ref<DeliveryTruckUI> _deliveryTruckUI;

@@ -275,6 +275,47 @@ TEST_F(TruckDamageTest, HitsRaiseTheDamageUntilWreckedAndRepairsLowerItWithoutBo
     }
 }
 
+TEST_F(TruckDamageTest, EveryCountedHitBurstsAtTheCabAndEveryRepairSparkles) {
+    auto& hit = Node("Hit", {}, &truck.Node()).AddComponent<engine::ParticleEffect>();
+    auto& repair = Node("Repair", {}, &truck.Node()).AddComponent<engine::ParticleEffect>();
+    for (engine::ParticleEffect* effect : {&hit, &repair}) {
+        effect->Settings().playOnAwake = false;
+        effect->Settings().looping = false;
+        effect->Settings().duration = 0.1f;
+        effect->Settings().startLifetimeMin = 0.1f;
+        effect->Settings().startLifetimeMax = 0.1f;
+    }
+    SetField(truck, "_hitEffect", engine::Ref<engine::ParticleEffect>(hit));
+    SetField(truck, "_repairEffect", engine::Ref<engine::ParticleEffect>(repair));
+    RunFor(0.5f);  // the plays of their waking are over
+    struct Step {
+        const char* name;
+        void (*act)(DeliveryTruck&);
+        bool hitBursts;
+        bool repairBursts;
+    };
+    const Step steps[] = {
+        {"a hit", [](DeliveryTruck& t) { t.DamageTruck(0.5f); }, true, false},
+        {"a repair", [](DeliveryTruck& t) { t.RepairTruck(0.25f); }, false, true},
+        {"the wrecking hit", [](DeliveryTruck& t) { t.DamageTruck(0.9f); }, true, false},
+        {"a wreck takes no more hits", [](DeliveryTruck& t) { t.DamageTruck(0.25f); }, false,
+         false},
+        {"immune",
+         [](DeliveryTruck& t) {
+             t.SetIsImmuneToDamage(true);
+             t.RepairTruck(0.25f);
+         },
+         false, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act(truck);
+        EXPECT_EQ(hit.IsPlaying(), step.hitBursts);
+        EXPECT_EQ(repair.IsPlaying(), step.repairBursts);
+        RunFor(0.5f);
+    }
+}
+
 TEST_F(TruckDamageTest, AHitAboveOneCanBeRepairedBackToASuccessfulDelivery) {
     truck.DamageTruck(0.9f);
     truck.DamageTruck(0.25f);
