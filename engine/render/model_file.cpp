@@ -36,15 +36,24 @@ constexpr std::array<std::string_view, 8> COMMON_KEYS = {
 
 std::vector<std::string_view> ShapeKeys(ModelShape shape) {
     switch (shape) {
-    case ModelShape::Box: return {"size", "bevel"};
-    case ModelShape::RoundedBox: return {"size", "radius", "steps"};
-    case ModelShape::Wedge: return {"size", "top"};
-    case ModelShape::Cylinder: return {"size", "segments", "smooth"};
-    case ModelShape::Cone: return {"size", "segments", "smooth", "top"};
-    case ModelShape::Sphere: return {"size", "segments"};
-    case ModelShape::Extrusion: return {"size", "outline", "bevel"};
-    case ModelShape::Lathe: return {"profile", "segments", "smooth"};
-    case ModelShape::Model: return {"model"};
+        case ModelShape::Box:
+            return {"size", "bevel"};
+        case ModelShape::RoundedBox:
+            return {"size", "radius", "steps"};
+        case ModelShape::Wedge:
+            return {"size", "top"};
+        case ModelShape::Cylinder:
+            return {"size", "segments", "smooth"};
+        case ModelShape::Cone:
+            return {"size", "segments", "smooth", "top"};
+        case ModelShape::Sphere:
+            return {"size", "segments"};
+        case ModelShape::Extrusion:
+            return {"size", "outline", "bevel"};
+        case ModelShape::Lathe:
+            return {"profile", "segments", "smooth"};
+        case ModelShape::Model:
+            return {"model"};
     }
     return {};
 }
@@ -112,11 +121,14 @@ public:
 private:
     bool Shape(const ModelPart& part) {
         switch (part.shape) {
-        case ModelShape::Extrusion: return Outline(part.outline);
-        case ModelShape::Lathe: return Profile(part.profile);
-        case ModelShape::Model:
-            return !part.model.empty() || Fail("model", "a Model part names a model file");
-        default: return true;
+            case ModelShape::Extrusion:
+                return Outline(part.outline);
+            case ModelShape::Lathe:
+                return Profile(part.profile);
+            case ModelShape::Model:
+                return !part.model.empty() || Fail("model", "a Model part names a model file");
+            default:
+                return true;
         }
     }
 
@@ -181,18 +193,24 @@ private:
 
 Mesh ShapeOf(const ModelPart& part) {
     switch (part.shape) {
-    case ModelShape::Box: return ShapeBuilder::BevelledBox(part.size, part.bevel);
-    case ModelShape::RoundedBox: return ShapeBuilder::RoundedBox(part.size, part.radius, part.steps);
-    case ModelShape::Wedge: return ShapeBuilder::Wedge(part.size, part.top);
-    case ModelShape::Cylinder:
-        return ShapeBuilder::Frustum(part.size, 1.0f, part.segments, part.smooth);
-    case ModelShape::Cone:
-        return ShapeBuilder::Frustum(part.size, part.top, part.segments, part.smooth);
-    case ModelShape::Sphere: return ShapeBuilder::Sphere(part.size, part.segments);
-    case ModelShape::Extrusion:
-        return ShapeBuilder::Extrusion(part.outline, part.size.x, part.bevel);
-    case ModelShape::Lathe: return ShapeBuilder::Lathe(part.profile, part.segments, part.smooth);
-    case ModelShape::Model: break;
+        case ModelShape::Box:
+            return ShapeBuilder::BevelledBox(part.size, part.bevel);
+        case ModelShape::RoundedBox:
+            return ShapeBuilder::RoundedBox(part.size, part.radius, part.steps);
+        case ModelShape::Wedge:
+            return ShapeBuilder::Wedge(part.size, part.top);
+        case ModelShape::Cylinder:
+            return ShapeBuilder::Frustum(part.size, 1.0f, part.segments, part.smooth);
+        case ModelShape::Cone:
+            return ShapeBuilder::Frustum(part.size, part.top, part.segments, part.smooth);
+        case ModelShape::Sphere:
+            return ShapeBuilder::Sphere(part.size, part.segments);
+        case ModelShape::Extrusion:
+            return ShapeBuilder::Extrusion(part.outline, part.size.x, part.bevel);
+        case ModelShape::Lathe:
+            return ShapeBuilder::Lathe(part.profile, part.segments, part.smooth);
+        case ModelShape::Model:
+            break;
     }
     return Mesh{};
 }
@@ -238,8 +256,8 @@ bool ReadDocument(std::string_view text, FieldReader& reader, ModelDocument& doc
     }
     if (json.is_object() && json.contains("parts") && json["parts"].is_array() &&
         json["parts"].size() > ModelFile::MAX_PARTS) {
-        return reader.Fail("/parts", "a model has at most " +
-                                         std::to_string(ModelFile::MAX_PARTS) + " parts");
+        return reader.Fail(
+            "/parts", "a model has at most " + std::to_string(ModelFile::MAX_PARTS) + " parts");
     }
     if (!reader.Read(json, "", document)) {
         return false;

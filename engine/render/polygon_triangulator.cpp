@@ -53,7 +53,8 @@ std::vector<uint32_t> PolygonTriangulator::Triangulate(std::span<const Vec2> pol
             return {};  // no ear: crossing edges or clockwise
         }
         const size_t n = ring.size();
-        triangles.insert(triangles.end(), {ring[(ear + n - 1) % n], ring[ear], ring[(ear + 1) % n]});
+        triangles.insert(triangles.end(),
+                         {ring[(ear + n - 1) % n], ring[ear], ring[(ear + 1) % n]});
         ring.erase(ring.begin() + static_cast<std::ptrdiff_t>(ear));
     }
     if (Cross(polygon[ring[0]], polygon[ring[1]], polygon[ring[2]]) <= 0.0f) {

@@ -106,8 +106,8 @@ void AddBoxFace(Mesh& mesh, const BoxFace& face, Vec3 half, float radius, int st
             const Vec3 onBox = face.normal * halfN + face.u * a + face.v * b;
             const Vec3 core = glm::clamp(onBox, -inner, inner);
             const Vec3 away = onBox - core;
-            const float reach = round ? glm::length(away)
-                                      : std::abs(away.x) + std::abs(away.y) + std::abs(away.z);
+            const float reach =
+                round ? glm::length(away) : std::abs(away.x) + std::abs(away.y) + std::abs(away.z);
             const Vec3 normal = glm::normalize(away);
             const Vec2 uv(0.5f + 0.5f * a / halfU, 0.5f + 0.5f * b / halfV);
             AddVertex(mesh, core + away * (radius / reach), normal, uv);
@@ -342,15 +342,16 @@ Mesh ShapeBuilder::Faceted(const Mesh& mesh) {
     for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
         const uint32_t corners[3] = {mesh.indices[t], mesh.indices[t + 1], mesh.indices[t + 2]};
         const Vec3 a = mesh.positions[corners[0]];
-        const Vec3 face = glm::cross(mesh.positions[corners[1]] - a, mesh.positions[corners[2]] - a);
+        const Vec3 face =
+            glm::cross(mesh.positions[corners[1]] - a, mesh.positions[corners[2]] - a);
         if (glm::length(face) < MIN_DOUBLE_AREA) {
             continue;
         }
         const Vec3 normal = glm::normalize(face);
         for (const uint32_t corner : corners) {
-            faceted.indices.push_back(AddVertex(faceted, mesh.positions[corner], normal,
-                                                corner < mesh.uvs.size() ? mesh.uvs[corner]
-                                                                         : Vec2(0.0f)));
+            faceted.indices.push_back(
+                AddVertex(faceted, mesh.positions[corner], normal,
+                          corner < mesh.uvs.size() ? mesh.uvs[corner] : Vec2(0.0f)));
             if (colored) {
                 faceted.colors.push_back(mesh.colors[corner]);
             }

@@ -119,8 +119,7 @@ TEST_P(BadModelTest, FailsTheWholeModelNamingTheFileAndTheField) {
     Write("models/loop.json", R"({"parts": [{"shape": "Model", "model": "models/bad.json"}]})");
     std::string fault;
     EXPECT_FALSE(library.Check("models/bad.json", fault));
-    EXPECT_NE(fault.find(std::string("models/bad.json: ") + bad.fault), std::string::npos)
-        << fault;
+    EXPECT_NE(fault.find(std::string("models/bad.json: ") + bad.fault), std::string::npos) << fault;
     render_test::LogCapture log;
     EXPECT_TRUE(library.Get("models/bad.json")->Empty());
 }
@@ -147,12 +146,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "/parts/0/color: a colour is written \"#RRGGBB\""},
         BadModel{"BadHexDigit", R"({"parts": [{"color": "#12345G"}]})", "/parts/0/color"},
         BadModel{"FadePastOne", R"({"parts": [{"fade": 1.5}]})", "/parts/0/fade"},
-        BadModel{"CrossingOutline",
-                 R"({"parts": [{"shape": "Extrusion", "outline": [[0, 0], [1, 1], [1, 0], [0, 1]]}]})",
-                 "/parts/0/outline: the outline crosses itself"},
+        BadModel{
+            "CrossingOutline",
+            R"({"parts": [{"shape": "Extrusion", "outline": [[0, 0], [1, 1], [1, 0], [0, 1]]}]})",
+            "/parts/0/outline: the outline crosses itself"},
         BadModel{"ShortProfile", R"({"parts": [{"shape": "Lathe", "profile": [[1, 0]]}]})",
                  "/parts/0/profile"},
-        BadModel{"NegativeRadius", R"({"parts": [{"shape": "Lathe", "profile": [[-1, 0], [1, 1]]}]})",
+        BadModel{"NegativeRadius",
+                 R"({"parts": [{"shape": "Lathe", "profile": [[-1, 0], [1, 1]]}]})",
                  "/parts/0/profile: a profile's radii are 0 or more"},
         BadModel{"ModelWithoutPath", R"({"parts": [{"shape": "Model"}]})", "/parts/0/model"},
         BadModel{"MissingInclude",
@@ -160,8 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "/parts/0/model: cannot read 'models/gone.json'"},
         BadModel{"IncludeOfAnObj", R"({"parts": [{"shape": "Model", "model": "models/a.obj"}]})",
                  "/parts/0/model: 'models/a.obj' is not a model .json file"},
-        BadModel{"IncludeCycle",
-                 R"({"parts": [{"shape": "Model", "model": "models/loop.json"}]})",
+        BadModel{"IncludeCycle", R"({"parts": [{"shape": "Model", "model": "models/loop.json"}]})",
                  "/parts/0/model: models/loop.json: /parts/0/model: model 'models/bad.json' "
                  "includes itself"}),
     [](const auto& info) { return info.param.label; });

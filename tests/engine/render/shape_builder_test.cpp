@@ -29,7 +29,8 @@ constexpr float PI = std::numbers::pi_v<float>;
 
 Vec3 FaceCross(const Mesh& mesh, size_t t) {
     const Vec3 a = mesh.positions[mesh.indices[t]];
-    return glm::cross(mesh.positions[mesh.indices[t + 1]] - a, mesh.positions[mesh.indices[t + 2]] - a);
+    return glm::cross(mesh.positions[mesh.indices[t + 1]] - a,
+                      mesh.positions[mesh.indices[t + 2]] - a);
 }
 
 // The volume the triangles enclose, positive when they face outwards.
@@ -127,7 +128,8 @@ TEST_P(ShapeTest, IsClosedWoundOutwardsWithAgreeingUnitNormalsAndFillsItsSize) {
         for (int k = 0; k < 3; ++k) {
             const Vec3 normal = mesh.normals[mesh.indices[t + k]];
             ASSERT_NEAR(glm::length(normal), 1.0f, 1e-4f) << "triangle " << t / 3;
-            ASSERT_GT(glm::dot(normal, face), 0.0f) << "normal against the winding, triangle " << t / 3;
+            ASSERT_GT(glm::dot(normal, face), 0.0f)
+                << "normal against the winding, triangle " << t / 3;
             if (shape.flat) {
                 ASSERT_GT(glm::dot(normal, face), 0.9999f) << "not flat, triangle " << t / 3;
             }
@@ -137,42 +139,108 @@ TEST_P(ShapeTest, IsClosedWoundOutwardsWithAgreeingUnitNormalsAndFillsItsSize) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kit, ShapeTest,
-    ::testing::Values(
-        Shape{"SharpBox", [] { return ShapeBuilder::BevelledBox({2, 1, 3}, 0); }, {2, 1, 3}, 6, true},
-        Shape{"BevelledBox", [] { return ShapeBuilder::BevelledBox({2, 1, 3}, 0.2f); }, {2, 1, 3},
-              BevelledVolume(2, 1, 3, 0.2f), true},
-        Shape{"RoundedBox", [] { return ShapeBuilder::RoundedBox({2, 1, 3}, 0.3f, 3); }, {2, 1, 3},
-              -1, false},
-        Shape{"RoundedBoxRoundToTheMiddle",
-              [] { return ShapeBuilder::RoundedBox({1, 1, 2}, 0.5f, 2); }, {1, 1, 2}, -1, false},
-        Shape{"Wedge", [] { return ShapeBuilder::Wedge({1, 2, 4}, 0); }, {1, 2, 4}, 4, true},
-        Shape{"WedgeWithATop", [] { return ShapeBuilder::Wedge({1, 2, 4}, 0.5f); }, {1, 2, 4}, 6,
-              true},
-        Shape{"Cylinder", [] { return ShapeBuilder::Frustum({2, 3, 2}, 1, 16, true); }, {2, 3, 2},
-              PolygonArea(16, 1) * 3, false},
-        Shape{"FacetedCylinder", [] { return ShapeBuilder::Frustum({2, 3, 2}, 1, 8, false); },
-              {2, 3, 2}, PolygonArea(8, 1) * 3, true},
-        Shape{"Cone", [] { return ShapeBuilder::Frustum({2, 3, 2}, 0, 16, true); }, {2, 3, 2},
-              PolygonArea(16, 1), false},
-        Shape{"Sphere", [] { return ShapeBuilder::Sphere({1, 2, 1}, 12); }, {1, 2, 1}, -1, false},
-        Shape{"ConcaveExtrusion", [] { return ShapeBuilder::Extrusion(L_OUTLINE, 0.5f, 0); },
-              {0.5f, 1.5f, 2}, 0.5f * 2.0f, true},
-        Shape{"BevelledExtrusion", [] { return ShapeBuilder::Extrusion(L_OUTLINE, 0.5f, 0.1f); },
-              {0.5f, 1.5f, 2}, -1, true},
-        // A tyre: a ring closed by repeating its first point.
-        Shape{"LatheRing",
-              [] {
-                  const std::vector<Vec2> ring = {{0.5f, -0.2f}, {1, -0.2f}, {1, 0.2f}, {0.5f, 0.2f},
-                                                  {0.5f, -0.2f}};
-                  return ShapeBuilder::Lathe(ring, 24, false);
-              },
-              {2, 0.4f, 2}, (PolygonArea(24, 1) - PolygonArea(24, 0.5f)) * 0.4f, false},
-        Shape{"LatheOnTheAxis",
-              [] {
-                  const std::vector<Vec2> dome = {{0, -0.5f}, {1, -0.5f}, {1, 0}, {0.5f, 0.5f}, {0, 0.5f}};
-                  return ShapeBuilder::Lathe(dome, 12, true);
-              },
-              {2, 1, 2}, -1, false}),
+    ::testing::Values(Shape{"SharpBox",
+                            [] {
+                                return ShapeBuilder::BevelledBox({2, 1, 3}, 0);
+                            },
+                            {2, 1, 3},
+                            6,
+                            true},
+                      Shape{"BevelledBox",
+                            [] {
+                                return ShapeBuilder::BevelledBox({2, 1, 3}, 0.2f);
+                            },
+                            {2, 1, 3},
+                            BevelledVolume(2, 1, 3, 0.2f),
+                            true},
+                      Shape{"RoundedBox",
+                            [] {
+                                return ShapeBuilder::RoundedBox({2, 1, 3}, 0.3f, 3);
+                            },
+                            {2, 1, 3},
+                            -1,
+                            false},
+                      Shape{"RoundedBoxRoundToTheMiddle",
+                            [] {
+                                return ShapeBuilder::RoundedBox({1, 1, 2}, 0.5f, 2);
+                            },
+                            {1, 1, 2},
+                            -1,
+                            false},
+                      Shape{"Wedge",
+                            [] {
+                                return ShapeBuilder::Wedge({1, 2, 4}, 0);
+                            },
+                            {1, 2, 4},
+                            4,
+                            true},
+                      Shape{"WedgeWithATop",
+                            [] {
+                                return ShapeBuilder::Wedge({1, 2, 4}, 0.5f);
+                            },
+                            {1, 2, 4},
+                            6,
+                            true},
+                      Shape{"Cylinder",
+                            [] {
+                                return ShapeBuilder::Frustum({2, 3, 2}, 1, 16, true);
+                            },
+                            {2, 3, 2},
+                            PolygonArea(16, 1) * 3,
+                            false},
+                      Shape{"FacetedCylinder",
+                            [] {
+                                return ShapeBuilder::Frustum({2, 3, 2}, 1, 8, false);
+                            },
+                            {2, 3, 2},
+                            PolygonArea(8, 1) * 3,
+                            true},
+                      Shape{"Cone",
+                            [] {
+                                return ShapeBuilder::Frustum({2, 3, 2}, 0, 16, true);
+                            },
+                            {2, 3, 2},
+                            PolygonArea(16, 1),
+                            false},
+                      Shape{"Sphere",
+                            [] {
+                                return ShapeBuilder::Sphere({1, 2, 1}, 12);
+                            },
+                            {1, 2, 1},
+                            -1,
+                            false},
+                      Shape{"ConcaveExtrusion",
+                            [] { return ShapeBuilder::Extrusion(L_OUTLINE, 0.5f, 0); },
+                            {0.5f, 1.5f, 2},
+                            0.5f * 2.0f,
+                            true},
+                      Shape{"BevelledExtrusion",
+                            [] { return ShapeBuilder::Extrusion(L_OUTLINE, 0.5f, 0.1f); },
+                            {0.5f, 1.5f, 2},
+                            -1,
+                            true},
+                      // A tyre: a ring closed by repeating its first point.
+                      Shape{"LatheRing",
+                            [] {
+                                const std::vector<Vec2> ring = {{0.5f, -0.2f},
+                                                                {1, -0.2f},
+                                                                {1, 0.2f},
+                                                                {0.5f, 0.2f},
+                                                                {0.5f, -0.2f}};
+                                return ShapeBuilder::Lathe(ring, 24, false);
+                            },
+                            {2, 0.4f, 2},
+                            (PolygonArea(24, 1) - PolygonArea(24, 0.5f)) * 0.4f,
+                            false},
+                      Shape{"LatheOnTheAxis",
+                            [] {
+                                const std::vector<Vec2> dome = {
+                                    {0, -0.5f}, {1, -0.5f}, {1, 0}, {0.5f, 0.5f}, {0, 0.5f}};
+                                return ShapeBuilder::Lathe(dome, 12, true);
+                            },
+                            {2, 1, 2},
+                            -1,
+                            false}),
     [](const auto& info) { return info.param.label; });
 
 TEST(ShapeBuilderCaps, RoundShapesHaveFlatCapsOnTheirEndsAndNoneAtAConesTip) {
@@ -181,8 +249,8 @@ TEST(ShapeBuilderCaps, RoundShapesHaveFlatCapsOnTheirEndsAndNoneAtAConesTip) {
         float top;
         float topArea;
     };
-    for (const Case& c : {Case{"cylinder", 1, PolygonArea(10, 1)}, Case{"frustum", 0.5f, PolygonArea(10, 0.5f)},
-                          Case{"cone", 0, 0}}) {
+    for (const Case& c : {Case{"cylinder", 1, PolygonArea(10, 1)},
+                          Case{"frustum", 0.5f, PolygonArea(10, 0.5f)}, Case{"cone", 0, 0}}) {
         const Mesh mesh = ShapeBuilder::Frustum({2, 1, 2}, c.top, 10, true);
         EXPECT_NEAR(AreaFacing(mesh, {0, -1, 0}), PolygonArea(10, 1), 1e-4f) << c.label;
         EXPECT_NEAR(AreaFacing(mesh, {0, 1, 0}), c.topArea, 1e-4f) << c.label;
@@ -216,14 +284,15 @@ TEST(ShapeBuilderOutline, AnOutlineThatCrossesItselfGivesNothing) {
 }
 
 TEST(PolygonTriangulatorTest, ConcaveOutlinesSplitIntoTrianglesThatCoverThemOnce) {
-    const std::vector<Vec2> star = {{0, -1}, {0.3f, -0.3f}, {1, 0}, {0.3f, 0.3f},
+    const std::vector<Vec2> star = {{0, -1}, {0.3f, -0.3f}, {1, 0},  {0.3f, 0.3f},
                                     {0, 1},  {-0.3f, 0.3f}, {-1, 0}, {-0.3f, -0.3f}};
     for (const std::vector<Vec2>& polygon : {L_OUTLINE, star}) {
         const std::vector<uint32_t> triangles = engine::PolygonTriangulator::Triangulate(polygon);
         ASSERT_EQ(triangles.size(), 3 * (polygon.size() - 2));
         float area = 0.0f;
         for (size_t t = 0; t < triangles.size(); t += 3) {
-            const Vec2 a = polygon[triangles[t]], b = polygon[triangles[t + 1]], c = polygon[triangles[t + 2]];
+            const Vec2 a = polygon[triangles[t]], b = polygon[triangles[t + 1]],
+                       c = polygon[triangles[t + 2]];
             const float doubled = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
             EXPECT_GT(doubled, 0.0f) << "triangle " << t / 3 << " is turned over";
             area += doubled;
