@@ -67,8 +67,8 @@ Mesh Scaled(Mesh mesh, Vec3 size) {
 
 // --- boxes ---
 
-// One face of a box whose edges are rounded (L2) or cut (L1) by `radius`: a grid over the face
-// whose outer rows are pushed onto the rounding, half of each edge's turn on this face.
+// One face of a box whose edges are rounded by `radius`: a grid over the face whose outer rows
+// are pushed onto the rounding, half of each edge's turn on this face.
 struct BoxFace {
     Vec3 normal, u, v;  // cross(u, v) == normal
 };
@@ -93,7 +93,7 @@ std::vector<float> EdgeSamples(float half, float radius, int steps) {
     return samples;
 }
 
-void AddBoxFace(Mesh& mesh, const BoxFace& face, Vec3 half, float radius, int steps, bool round) {
+void AddBoxFace(Mesh& mesh, const BoxFace& face, Vec3 half, float radius, int steps) {
     const Vec3 inner = half - Vec3(radius);
     const float halfU = glm::dot(glm::abs(face.u), half);
     const float halfV = glm::dot(glm::abs(face.v), half);
@@ -106,11 +106,9 @@ void AddBoxFace(Mesh& mesh, const BoxFace& face, Vec3 half, float radius, int st
             const Vec3 onBox = face.normal * halfN + face.u * a + face.v * b;
             const Vec3 core = glm::clamp(onBox, -inner, inner);
             const Vec3 away = onBox - core;
-            const float reach =
-                round ? glm::length(away) : std::abs(away.x) + std::abs(away.y) + std::abs(away.z);
             const Vec3 normal = glm::normalize(away);
             const Vec2 uv(0.5f + 0.5f * a / halfU, 0.5f + 0.5f * b / halfV);
-            AddVertex(mesh, core + away * (radius / reach), normal, uv);
+            AddVertex(mesh, core + normal * radius, normal, uv);
         }
     }
     const uint32_t row = static_cast<uint32_t>(us.size());
@@ -126,7 +124,7 @@ Mesh SharpBox(Vec3 size) {
     return Scaled(ProceduralMesh::Box(), size);
 }
 
-Mesh EdgedBox(Vec3 size, float radius, int steps, bool round) {
+Mesh EdgedBox(Vec3 size, float radius, int steps) {
     const Vec3 half = size * 0.5f;
     radius = std::clamp(radius, 0.0f, std::min({half.x, half.y, half.z}));
     if (radius <= 0.0f) {
@@ -134,9 +132,60 @@ Mesh EdgedBox(Vec3 size, float radius, int steps, bool round) {
     }
     Mesh mesh;
     for (const BoxFace& face : BOX_FACES) {
-        AddBoxFace(mesh, face, half, radius, steps, round);
+        AddBoxFace(mesh, face, half, radius, steps);
     }
     mesh.RecalculateBounds();
+    return mesh;
+}
+
+// A box cut at every edge: its 6 faces shrunk by `cut`, a strip along each of the 12 edges and a
+// triangle at each of the 8 corners (44 triangles). Corner point (corner, axis) lies on the face
+// across `axis`, `cut` in from the two edges there.
+Vec3 ChamferPoint(Vec3 half, float cut, int corner, int axis) {
+    Vec3 p;
+    for (int a = 0; a < 3; ++a) {
+        const float sign = (corner >> a & 1) != 0 ? 1.0f : -1.0f;
+        p[a] = sign * (a == axis ? half[a] : half[a] - cut);
+    }
+    return p;
+}
+
+uint32_t AddChamferPoint(Mesh& mesh, Vec3 half, float cut, int corner, int axis) {
+    const Vec3 p = ChamferPoint(half, cut, corner, axis);
+    return AddVertex(mesh, p, glm::normalize(p), Vec2(0.5f) + Vec2(p.x, p.y) / (2.0f * half.x));
+}
+
+Mesh ChamferedBox(Vec3 half, float cut) {
+    Mesh mesh;
+    const auto point = [&](int corner, int axis) {
+        return AddChamferPoint(mesh, half, cut, corner, axis);
+    };
+    for (int axis = 0; axis < 3; ++axis) {
+        const int a1 = (axis + 1) % 3, a2 = (axis + 2) % 3;
+        for (const int side : {0, 1}) {
+            // The face across `axis` on `side`: its four corners in order around it.
+            const int base = side << axis;
+            const uint32_t q[4] = {point(base, axis), point(base | 1 << a1, axis),
+                                   point(base | 1 << a1 | 1 << a2, axis),
+                                   point(base | 1 << a2, axis)};
+            Vec3 outwards(0.0f);
+            outwards[axis] = side != 0 ? 1.0f : -1.0f;
+            AddQuadFacing(mesh, q[0], q[1], q[2], q[3], outwards);
+        }
+        // The four edges that run along `axis`, between the faces across a1 and a2.
+        for (int signs = 0; signs < 4; ++signs) {
+            const int low = (signs & 1) << a1 | (signs >> 1 & 1) << a2;
+            const int high = low | 1 << axis;
+            const uint32_t e[4] = {point(low, a1), point(high, a1), point(high, a2),
+                                   point(low, a2)};
+            const Vec3 outwards = mesh.positions[e[0]] + mesh.positions[e[2]];
+            AddQuadFacing(mesh, e[0], e[1], e[2], e[3], outwards);
+        }
+    }
+    for (int corner = 0; corner < 8; ++corner) {
+        const uint32_t a = point(corner, 0), b = point(corner, 1), c = point(corner, 2);
+        AddFacing(mesh, a, b, c, mesh.positions[a] + mesh.positions[b] + mesh.positions[c]);
+    }
     return mesh;
 }
 
@@ -265,12 +314,16 @@ void AddLatheBand(Mesh& mesh, std::span<const Vec2> profile, size_t segment, int
 }  // namespace
 
 Mesh ShapeBuilder::BevelledBox(Vec3 size, float bevel) {
-    return Finished(Faceted(EdgedBox(size, bevel, 1, false)), "bevelled box");
+    const Vec3 half = size * 0.5f;
+    const float cut = std::clamp(bevel, 0.0f, std::min({half.x, half.y, half.z}));
+    if (cut <= 0.0f) {
+        return Finished(SharpBox(size), "bevelled box");
+    }
+    return Finished(Faceted(ChamferedBox(half, cut)), "bevelled box");
 }
 
 Mesh ShapeBuilder::RoundedBox(Vec3 size, float radius, int steps) {
-    return Finished(EdgedBox(size, radius, std::clamp(steps, 1, MAX_ROUND_STEPS), true),
-                    "rounded box");
+    return Finished(EdgedBox(size, radius, std::clamp(steps, 1, MAX_ROUND_STEPS)), "rounded box");
 }
 
 Mesh ShapeBuilder::Wedge(Vec3 size, float topFraction) {
