@@ -25,6 +25,7 @@ public:
 
     // Appends `part` transformed by `transform` (positions; normals by its inverse transpose).
     void Add(const Mesh& part, const Mat4& transform, const Paint& paint);
+    size_t TriangleCount() const { return _mesh.TriangleCount(); }
     // The merged mesh with its bounds; the merger is empty afterwards.
     Mesh Take();
 

@@ -240,6 +240,11 @@ bool MergePart(const ModelPart& part, std::string_view where, const ModelFile::I
         built = ShapeOf(part);
     }
     const Mesh& mesh = included != nullptr ? *included : built;
+    const size_t copies = part.mirror ? 2 : 1;
+    if (merger.TriangleCount() + copies * mesh.TriangleCount() > ModelFile::MAX_TRIANGLES) {
+        return reader.Fail(
+            where, "the model passes " + std::to_string(ModelFile::MAX_TRIANGLES) + " triangles");
+    }
     const Mat4 transform = PartTransform(part);
     merger.Add(mesh, transform, paint);
     if (part.mirror) {

@@ -26,8 +26,8 @@
 // an included model; "mirror" adds a copy mirrored across x = 0 (left and right pairs).
 //
 // The file is read strictly like every authored file (json_reader.h, field_reader.h): a key no
-// part has, a value out of range or a shape given a field of another shape fails the whole
-// model with "<file>: <JSON pointer>: <fault>".
+// part has, a value out of range, a shape given a field of another shape or a model past the
+// limits below fails the whole model with "<file>: <JSON pointer>: <fault>".
 #pragma once
 
 #include <functional>
@@ -41,8 +41,12 @@ namespace engine {
 
 class ModelFile {
 public:
-    static constexpr size_t MAX_PARTS = 4096;
-    static constexpr size_t MAX_OUTLINE_POINTS = 1024;
+    // Far above what a model needs; they keep a damaged or hostile file from exhausting memory
+    // or time (an outline is triangulated in time cubic in its points, at worst).
+    static constexpr size_t MAX_PARTS = 1024;
+    static constexpr size_t MAX_OUTLINE_POINTS = 64;
+    // Triangles of the built model, included models and mirror images counted.
+    static constexpr size_t MAX_TRIANGLES = 262144;
 
     // The mesh of an included model file (fault set when it cannot be served).
     using Include =

@@ -100,6 +100,52 @@ TEST_F(ModelFileTest, AnEmptyListOfPartsIsAnEmptyModelWithoutFault) {
     EXPECT_TRUE(library.Get("models/none.json")->Empty());
 }
 
+// A model of `parts` copies of `part`.
+std::string Repeated(const std::string& part, size_t parts) {
+    std::string text = R"({"parts": [)";
+    for (size_t i = 0; i < parts; ++i) {
+        text += (i > 0 ? ", " : "") + part;
+    }
+    return text + "]}";
+}
+
+TEST_F(ModelFileTest, ModelsPastTheLimitsFailNamingWhere) {
+    // A zigzag of `count` points.
+    const auto points = [](size_t count) {
+        std::string list = "[";
+        for (size_t i = 0; i < count; ++i) {
+            list +=
+                (i > 0 ? ", [" : "[") + std::to_string(1 + i % 2) + ", " + std::to_string(i) + "]";
+        }
+        return list + "]";
+    };
+    const size_t most = engine::ModelFile::MAX_OUTLINE_POINTS;
+    const std::string lathe =
+        R"({"shape": "Lathe", "segments": 64, "profile": )" + points(most) + "}";
+    // Each lathe has 63 bands of 128 triangles: the 33rd passes the limit.
+    const size_t perLathe = 63 * 128;
+    ASSERT_LT(32 * perLathe, engine::ModelFile::MAX_TRIANGLES);
+    ASSERT_GT(33 * perLathe, engine::ModelFile::MAX_TRIANGLES);
+    struct Case {
+        std::string text;
+        const char* fault;
+    };
+    for (const Case& c : {
+             Case{Repeated(lathe, 40),
+                  "models/big.json: /parts/32: the model passes 262144 triangles"},
+             Case{Repeated("{}", engine::ModelFile::MAX_PARTS + 1),
+                  "models/big.json: /parts: a model has at most 1024 parts"},
+             Case{R"({"parts": [{"shape": "Extrusion", "outline": )" + points(most + 1) + "}]}",
+                  "models/big.json: /parts/0/outline: an outline has 3 to 64 points"},
+         }) {
+        Write("models/big.json", c.text);
+        MeshLibrary fresh(assets);
+        std::string fault;
+        EXPECT_FALSE(fresh.Check("models/big.json", fault));
+        EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
+    }
+}
+
 struct BadModel {
     const char* label;
     const char* text;
