@@ -47,8 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::filesystem::path assets = [] {
         fuzz::QuietLog();
         const std::filesystem::path root = fuzz::ScratchFolder::Path() / "assets";
-        fuzz::WriteFile(root / "models" / "part.json",
-                        R"({"parts": [{"shape": "RoundedBox", "radius": 0.2, "color": "#E8463C"}]})");
+        fuzz::WriteFile(
+            root / "models" / "part.json",
+            R"({"parts": [{"shape": "RoundedBox", "radius": 0.2, "color": "#E8463C"}]})");
         return root;
     }();
     fuzz::WriteFile(assets / "models" / "fuzz.json", data, size);
