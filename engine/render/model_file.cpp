@@ -15,6 +15,7 @@
 #include "engine/render/mesh_merger.h"
 #include "engine/render/model_part.h"
 #include "engine/render/polygon_triangulator.h"
+#include "engine/render/procedural_mesh.h"
 #include "engine/render/shape_builder.h"
 
 namespace engine {
@@ -220,10 +221,26 @@ Mat4 PartTransform(const ModelPart& part) {
            glm::scale(Mat4(1.0f), part.scale);
 }
 
-// Merges `part` (and its mirror image) into `merger`; false with the reader's fault when an
+// The box of `bounds`, the stand-in of a part in the model's shadow.
+Mesh BoxAround(const Bounds& bounds) {
+    Mesh box = ProceduralMesh::Box();
+    for (Vec3& p : box.positions) {
+        p = bounds.Center() + p * bounds.Size();
+    }
+    box.RecalculateBounds();
+    return box;
+}
+
+// The merged model and the coarser one that casts its shadow.
+struct Merged {
+    MeshMerger mesh;
+    MeshMerger shadow;
+};
+
+// Merges `part` (and its mirror image) into `merged`; false with the reader's fault when an
 // included model cannot be served.
 bool MergePart(const ModelPart& part, std::string_view where, const ModelFile::Include& include,
-               FieldReader& reader, MeshMerger& merger) {
+               FieldReader& reader, Merged& merged) {
     MeshMerger::Paint paint;
     ParseHexColor(part.color, paint.tint);
     ParseHexColor(part.fadeColor, paint.fadeTo);
@@ -241,16 +258,34 @@ bool MergePart(const ModelPart& part, std::string_view where, const ModelFile::I
     }
     const Mesh& mesh = included != nullptr ? *included : built;
     const size_t copies = part.mirror ? 2 : 1;
-    if (merger.TriangleCount() + copies * mesh.TriangleCount() > ModelFile::MAX_TRIANGLES) {
+    if (merged.mesh.TriangleCount() + copies * mesh.TriangleCount() > ModelFile::MAX_TRIANGLES) {
         return reader.Fail(
             where, "the model passes " + std::to_string(ModelFile::MAX_TRIANGLES) + " triangles");
     }
+    if (mesh.Empty()) {
+        return true;
+    }
+    const Mesh box = mesh.shadowProxy != nullptr ? Mesh{} : BoxAround(mesh.bounds);
+    const Mesh& shadow = mesh.shadowProxy != nullptr ? *mesh.shadowProxy : box;
     const Mat4 transform = PartTransform(part);
-    merger.Add(mesh, transform, paint);
-    if (part.mirror) {
-        merger.Add(mesh, glm::scale(Mat4(1.0f), Vec3(-1.0f, 1.0f, 1.0f)) * transform, paint);
+    const Mat4 mirror = glm::scale(Mat4(1.0f), Vec3(-1.0f, 1.0f, 1.0f));
+    for (size_t copy = 0; copy < copies; ++copy) {
+        const Mat4 placed = copy == 0 ? transform : mirror * transform;
+        merged.mesh.Add(mesh, placed, paint);
+        merged.shadow.Add(shadow, placed, paint);
     }
     return true;
+}
+
+// The model with its shadow proxy, when that is coarser.
+Mesh WithShadow(Merged& merged) {
+    Mesh mesh = merged.mesh.Take();
+    Mesh shadow = merged.shadow.Take();
+    if (shadow.TriangleCount() < mesh.TriangleCount()) {
+        shadow.name = mesh.name + " (shadow)";
+        mesh.shadowProxy = std::make_shared<const Mesh>(std::move(shadow));
+    }
+    return mesh;
 }
 
 bool ReadDocument(std::string_view text, FieldReader& reader, ModelDocument& document) {
@@ -285,12 +320,12 @@ Mesh ModelFile::Build(std::string_view text, std::string_view file, const Includ
     FieldReader reader{std::string(file), nullptr};
     reader.SetKeyWord("key");
     ModelDocument document;
-    MeshMerger merger{std::string(file)};
+    Merged merged{MeshMerger{std::string(file)}, MeshMerger{std::string(file)}};
     if (ReadDocument(text, reader, document)) {
         for (size_t i = 0; i < document.parts.size(); ++i) {
             std::string where = "/parts";
             FieldReader::AppendIndex(where, i);
-            if (!MergePart(document.parts[i], where, include, reader, merger)) {
+            if (!MergePart(document.parts[i], where, include, reader, merged)) {
                 break;
             }
         }
@@ -301,7 +336,7 @@ Mesh ModelFile::Build(std::string_view text, std::string_view file, const Includ
         empty.name = std::string(file);
         return empty;
     }
-    return merger.Take();
+    return WithShadow(merged);
 }
 
 }  // namespace engine

@@ -25,6 +25,9 @@
 // (0..1) mixes the part's colours towards "fadeColor" (default "#5A5A5A"), for a worn look of
 // an included model; "mirror" adds a copy mirrored across x = 0 (left and right pairs).
 //
+// The model casts its shadow with a coarser stand-in: each part's box (an included model's own
+// stand-in), which on the ground looks the same at a fraction of the triangles.
+//
 // The file is read strictly like every authored file (json_reader.h, field_reader.h): a key no
 // part has, a value out of range, a shape given a field of another shape or a model past the
 // limits below fails the whole model with "<file>: <JSON pointer>: <fault>".

@@ -66,6 +66,22 @@ TEST_F(ModelFileTest, PartsAreMergedWithTheirColoursTransformsAndMirrorImages) {
     EXPECT_EQ(library.Get("models/car.json"), mesh) << "built once, then cached";
 }
 
+TEST_F(ModelFileTest, AModelCastsItsShadowWithABoxPerPartOverTheSameSpace) {
+    Write("models/wheel.json", R"({"parts": [{"shape": "Cylinder", "segments": 16}]})");
+    Write("models/cart.json", R"({"parts": [
+        {"shape": "Sphere", "size": [2, 1, 3], "segments": 16},
+        {"shape": "Model", "model": "models/wheel.json", "position": [1.5, 0, 0], "mirror": true}
+    ]})");
+    const auto mesh = library.Get("models/cart.json");
+    ASSERT_NE(mesh->shadowProxy, nullptr);
+    EXPECT_EQ(mesh->shadowProxy->TriangleCount(), 3 * 12u) << "the sphere's box and two wheels'";
+    fixtures::ExpectNear(mesh->shadowProxy->bounds.min, mesh->bounds.min, 1e-4f, "min");
+    fixtures::ExpectNear(mesh->shadowProxy->bounds.max, mesh->bounds.max, 1e-4f, "max");
+    // A model of one box is its own best shadow.
+    Write("models/crate.json", R"({"parts": [{"shape": "Box"}]})");
+    EXPECT_EQ(library.Get("models/crate.json")->shadowProxy, nullptr);
+}
+
 TEST_F(ModelFileTest, AMirroredPartStillFacesOutwards) {
     engine::MeshMerger merger("mirrored");
     const Mesh box = engine::ShapeBuilder::BevelledBox({1, 1, 1}, 0.1f);
