@@ -7,6 +7,7 @@
 #include "engine/data/data_formatter.h"
 #include "engine/data/field_writer.h"
 #include "engine/render/material.h"
+#include "engine/render/model_part.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/engine_components.h"
 #include "game/core/game_components.h"
@@ -33,6 +34,8 @@ int DataFormatTool::Run(const std::vector<std::string>& files, bool check) {
     engine::Material defaultMaterial;
     engine::FieldWriter writer;
     formatter.AddListDefaults("materials", writer.Write(defaultMaterial));
+    engine::ModelPart defaultPart;
+    formatter.AddListDefaults("parts", writer.Write(defaultPart));
 
     int status = 0;
     for (const std::string& file : files) {

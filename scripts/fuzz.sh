@@ -17,7 +17,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
-all=(scene template obj material animation png preferences)
+all=(scene template obj material model animation png preferences)
 seconds=600
 fresh=0
 parallel=1
@@ -67,6 +67,7 @@ authored_seeds() {
     scene) pattern=(assets/scenes -name '*.json' -size -24k) ;;
     template) pattern=(assets/templates -name '*.json' -size -24k) ;;
     material) pattern=(assets/materials -name '*.json' -size -24k) ;;
+    model) pattern=(assets/models -name '*.json' -size -24k) ;;
     animation) pattern=(assets/animations -name '*.json' -size -24k) ;;
     obj) pattern=(assets -name '*.obj' -size -16k) ;;
     png) pattern=(assets -name '*.png' -size -64k) ;;

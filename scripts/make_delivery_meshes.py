@@ -3,8 +3,6 @@
 files every run, so the output is committed beside this script).
 
   meshes/shapes/       unit shapes the templates scale: a rounded box, a gable roof
-  meshes/truck/        the delivery truck's parts, four meshes each by rising damage
-                       (cab, cab glass, deck frame, bumper, soot)
   meshes/levels/N/     each level's road (asphalt, kerbs, pavement, lane marks) and scenery,
                        read from the level template's route and traffic paths
 
@@ -189,143 +187,6 @@ def gable_roof(center, half_x, half_z, height, overhang):
 def write_shapes():
     rounded_box((0, 0, 0), (0.5, 0.5, 0.5), 0.1).write("meshes/shapes/rounded_box.obj")
     gable_roof((0, 0, 0), 0.5, 0.5, 0.5, 0.0).write("meshes/shapes/gable_roof.obj")
-
-
-# --- truck ---------------------------------------------------------------------------------
-# In the truck's own axes: +z forward, +x right, y up; the rear end at z = -4.2, the front at
-# z = 11.8; the lower deck's floor at y = 1.0, the upper deck's at y = 2.5.
-
-def dent_field(level):
-    """Displacement of the truck's surfaces at a damage level: dents pushed in towards the
-    truck's inside, a crushed roof corner, a sagging rear. Smooth in space, so meshes that share
-    a surface (the cab and its glass) stay together."""
-    rng = random.Random(1000 + level)
-    dents = []
-    count = (0, 4, 8, 12)[level]
-    depth = (0.0, 0.12, 0.22, 0.34)[level]
-    for _ in range(count):
-        centre = (rng.uniform(-1.4, 1.4), rng.uniform(0.8, 2.6), rng.uniform(-4.0, 11.8))
-        dents.append((centre, rng.uniform(0.5, 1.1), depth * rng.uniform(0.6, 1.0)))
-
-    def field(p):
-        x, y, z = p
-        dx = dy = dz = 0.0
-        for (cx, cy, cz), radius, amount in dents:
-            d2 = (x - cx) ** 2 + (y - cy) ** 2 + (z - cz) ** 2
-            w = math.exp(-d2 / (radius * radius)) * amount
-            # Inwards: towards the truck's centre line and down.
-            dx -= w * (1 if x > 0 else -1)
-            dy -= w * 0.5
-        if level >= 2:
-            # The cab's front roof corner on the right is pushed down and back.
-            w = max(0.0, (y - 1.6)) * max(0.0, z - 9.5) * (0.12 if level == 2 else 0.22)
-            dy -= w * (1.0 + 0.4 * max(0.0, x))
-            dz -= w * 0.5
-        if level >= 1:
-            # The rear sags and the whole frame leans a little to the left.
-            sag = (0.0, 0.04, 0.12, 0.25)[level]
-            dy -= sag * max(0.0, -z) / 4.0 * max(0.0, y - 1.0)
-            dx -= (0.0, 0.02, 0.05, 0.1)[level] * max(0.0, y - 1.0)
-        return (x + dx, y + dy, z + dz)
-
-    return field
-
-
-def truck_cab():
-    cab = rounded_box((0, 1.55, 9.8), (1.3, 0.8, 2.0), 0.28, cell=0.5)
-    # The hood in front of the cab, lower.
-    return cab
-
-
-def truck_glass():
-    glass = Mesh()
-    # Windscreen on the cab's front face, side windows on both flanks.
-    glass.extend(rounded_box((0, 1.85, 11.79), (1.0, 0.36, 0.04), 0.03, cell=0.5))
-    for side in (-1, 1):
-        glass.extend(rounded_box((side * 1.29, 1.9, 10.2), (0.04, 0.3, 1.0), 0.03, cell=0.5))
-    return glass
-
-
-def truck_frame():
-    frame = Mesh()
-    # Chassis beams and the lower deck's floor (the lower deck runs under the upper one).
-    frame.extend(rounded_box((0, 0.72, 3.8), (1.0, 0.16, 8.0), 0.08, cell=1.5))
-    frame.extend(rounded_box((0, 0.94, 1.7), (1.0, 0.06, 5.9), 0.04, cell=1.5))
-    # The upper deck, over the cab as well, with its side rails.
-    frame.extend(rounded_box((0, 2.45, 3.6), (1.38, 0.06, 7.8), 0.04, cell=1.5))
-    for side in (-1, 1):
-        frame.extend(rounded_box((side * 1.3, 2.72, 3.6), (0.08, 0.08, 7.8), 0.04, cell=1.5))
-        frame.extend(rounded_box((side * 1.3, 1.5, 1.7), (0.08, 0.08, 5.9), 0.04, cell=1.5))
-        # Pillars between the decks.
-        for z in (-4.05, -0.1, 3.8, 7.6):
-            frame.extend(rounded_box((side * 1.3, 1.7, z), (0.11, 0.75, 0.11), 0.04, cell=1.0))
-        # Mudguards over the wheels.
-        for z in (-1.8, 9.6):
-            frame.extend(rounded_box((side * 1.35, 1.34, z), (0.3, 0.08, 0.8), 0.06, cell=1.0))
-    return frame
-
-
-def truck_bumper(level):
-    bumper = Mesh()
-    bar = rounded_box((0, 0.62, 11.9), (1.35, 0.2, 0.2), 0.08, cell=0.5)
-    grille = rounded_box((0, 1.1, 11.82), (0.9, 0.26, 0.06), 0.04, cell=1.0)
-    if level == 3:
-        # Torn loose on the right: it hangs down towards the road.
-        def hang(p):
-            x, y, z = p
-            drop = max(0.0, x + 1.4) * 0.16
-            return (x, y - drop, z + drop * 0.4)
-        bar = bar.mapped(hang)
-    bumper.extend(bar)
-    bumper.extend(grille)
-    return bumper
-
-
-def truck_soot(level):
-    """Dark scorch patches laid on the cab and the frame; more and larger with damage. At level
-    0 one patch sits inside the cab where nothing shows it."""
-    soot = Mesh()
-    if level == 0:
-        soot.extend(rounded_box((0, 1.5, 9.8), (0.05, 0.05, 0.05), 0.01))
-        return soot
-    rng = random.Random(2000)
-    spots = []
-    for _ in range(16):
-        side = rng.choice((-1, 1))
-        if rng.random() < 0.55:
-            # On a cab flank.
-            spots.append(((side * 1.31, rng.uniform(0.9, 2.2), rng.uniform(8.0, 11.5)), "x"))
-        elif rng.random() < 0.5:
-            # On the cab's roof.
-            spots.append(((rng.uniform(-1.0, 1.0), 2.36, rng.uniform(8.2, 11.4)), "y"))
-        else:
-            # On a rail of the frame.
-            spots.append(((side * 1.39, rng.uniform(1.1, 2.7), rng.uniform(-3.5, 7.0)), "x"))
-    count = (0, 4, 9, 16)[level]
-    size = (0.0, 0.28, 0.4, 0.55)[level]
-    for (cx, cy, cz), facing in spots[:count]:
-        s = size * rng.uniform(0.7, 1.2)
-        half = (0.03, s * 0.7, s) if facing == "x" else (s, 0.03, s * 0.8)
-        soot.extend(rounded_box((cx, cy, cz), half, min(half) * 0.9))
-    return soot
-
-
-def write_truck():
-    for level in range(4):
-        field = dent_field(level)
-        truck_cab().mapped(field).write("meshes/truck/cab_%d.obj" % level)
-        glass = truck_glass()
-        if level == 3:
-            # The windscreen is gone apart from its lower rim.
-            glass = Mesh()
-            glass.extend(rounded_box((0, 1.56, 11.79), (1.0, 0.07, 0.04), 0.03, cell=0.5))
-            for side in (-1, 1):
-                glass.extend(rounded_box((side * 1.29, 1.9, 10.2), (0.04, 0.3, 1.0), 0.03,
-                                         cell=0.5))
-        glass.mapped(field).write("meshes/truck/glass_%d.obj" % level)
-        truck_frame().mapped(field).write("meshes/truck/frame_%d.obj" % level)
-        truck_bumper(level).mapped(field).write("meshes/truck/bumper_%d.obj" % level)
-        truck_soot(level).mapped(field).write("meshes/truck/soot_%d.obj" % level)
 
 
 # --- levels --------------------------------------------------------------------------------
@@ -755,7 +616,6 @@ def write_levels():
 
 def main():
     write_shapes()
-    write_truck()
     write_levels()
 
 

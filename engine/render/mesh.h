@@ -25,6 +25,9 @@ struct Mesh {
     std::vector<Vec3> normals;
     // Same length as positions.
     std::vector<Vec2> uvs;
+    // A colour per vertex (linear RGB) multiplied with the material's, or empty: white. Models
+    // merged from parts (MeshMerger) carry each part's colour here.
+    std::vector<Vec3> colors;
     // Three per triangle, each < positions.size().
     std::vector<uint32_t> indices;
     // Local-space box around every position; all zero for an empty mesh.

@@ -1,12 +1,15 @@
 // MeshLibrary: primitives made up front, OBJ files read on demand and cached by path.
 #include "engine/render/mesh_library.h"
 
+#include <algorithm>
+
 #include "engine/core/exception_message.h"
 #include "engine/core/log.h"
 #include "engine/core/safe_file.h"
 #include "engine/core/text_escape.h"
 #include "engine/data/data_limits.h"
 #include "engine/render/asset_path.h"
+#include "engine/render/model_file.h"
 #include "engine/render/obj_parser.h"
 #include "engine/render/procedural_mesh.h"
 
@@ -117,9 +120,11 @@ std::shared_ptr<const Mesh> MeshLibrary::Load(std::string_view path, std::string
 
 std::shared_ptr<const Mesh> MeshLibrary::Read(std::string_view path, std::string& fault) {
     const std::string quoted = "'" + TextEscape::Printable(path) + "'";
-    if (!EndsWith(path, ".obj")) {
+    const bool model = EndsWith(path, ".json");
+    if (!model && !EndsWith(path, ".obj")) {
         fault = "unknown mesh " + quoted +
-                " (not a primitive, not added, not an .obj path under the assets folder)";
+                " (not a primitive, not added, not an .obj or model .json path under the assets "
+                "folder)";
         return EmptyNamed(path);
     }
     if (const std::string problem = AssetPath::Problem(path); !problem.empty()) {
@@ -132,9 +137,35 @@ std::shared_ptr<const Mesh> MeshLibrary::Read(std::string_view path, std::string
         fault = "cannot read " + quoted + ": " + file.error;
         return EmptyNamed(path);
     }
+    if (model) {
+        return std::make_shared<const Mesh>(BuildModel(path, file.text, fault));
+    }
     ObjParser::Result result = ObjParser::Parse(file.text, path);
     fault = result.error;
     return std::make_shared<const Mesh>(std::move(result.mesh));
+}
+
+Mesh MeshLibrary::BuildModel(std::string_view path, std::string_view text, std::string& fault) {
+    _building.emplace_back(path);
+    const auto include = [this](std::string_view included, std::string& why) {
+        if (std::find(_building.begin(), _building.end(), included) != _building.end()) {
+            why = "model '" + TextEscape::Printable(included) + "' includes itself";
+            return EmptyMesh();
+        }
+        if (_building.size() > DataLimits::MAX_TEMPLATE_DEPTH) {
+            why = "models nest deeper than " + std::to_string(DataLimits::MAX_TEMPLATE_DEPTH);
+            return EmptyMesh();
+        }
+        if (!EndsWith(included, ".json")) {
+            why = "'" + TextEscape::Printable(included) + "' is not a model .json file";
+            return EmptyMesh();
+        }
+        Check(included, why);
+        return _meshes.find(included)->second;
+    };
+    Mesh mesh = ModelFile::Build(text, path, include, fault);
+    _building.pop_back();
+    return mesh;
 }
 
 }  // namespace engine

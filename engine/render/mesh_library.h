@@ -4,8 +4,9 @@
 //
 // Names: "box", "cylinder", "sphere" and "plane" are the primitives of ProceduralMesh with their
 // default segment counts; meshes added with Add() are found by the name given; anything else is
-// a path to a Wavefront OBJ file under the assets folder ("models/car.obj"), checked by AssetPath,
-// read on first use and cached by that path. The file must be a regular file of at most
+// a path to a Wavefront OBJ file ("models/car.obj") or a model file of kit parts
+// ("models/car.json", model_file.h) under the assets folder, checked by AssetPath, read and built
+// on first use and cached by that path. The file must be a regular file of at most
 // DataLimits::MAX_FILE_BYTES (16 MB) really inside the assets folder (safe_file.h). A name that
 // cannot be served (unknown, a rejected path, a missing or broken file) logs one error naming the
 // file and the line at fault and yields an empty mesh, cached like a good one so the error is not
@@ -20,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/render/mesh.h"
 
@@ -59,11 +61,16 @@ private:
     std::shared_ptr<const Mesh> Load(std::string_view path, std::string& fault);
     // Load without its guard against exceptions.
     std::shared_ptr<const Mesh> Read(std::string_view path, std::string& fault);
+    // The mesh of the model file `path` whose text is `text`, its included models served by
+    // this library.
+    Mesh BuildModel(std::string_view path, std::string_view text, std::string& fault);
 
     std::filesystem::path _assetsRoot;
     std::map<std::string, std::shared_ptr<const Mesh>, std::less<>> _meshes;
     // Why a cached path gave the empty mesh (empty for good ones).
     std::map<std::string, std::string, std::less<>> _faults;
+    // The model files being built, outermost first (an include of one of them is a cycle).
+    std::vector<std::string> _building;
 };
 
 }  // namespace engine

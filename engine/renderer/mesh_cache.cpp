@@ -17,8 +17,9 @@ namespace {
 // Attribute slots shared with the mesh shaders.
 constexpr GLuint POSITION_SLOT = 0;
 constexpr GLuint NORMAL_SLOT = 1;
-constexpr GLuint UV_SLOT = 9;     // 2 to 8 hold the lit shader's per-instance matrices
-constexpr int VERTEX_FLOATS = 8;  // position, normal, uv
+constexpr GLuint UV_SLOT = 9;  // 2 to 8 hold the lit shader's per-instance matrices
+constexpr GLuint COLOR_SLOT = 10;
+constexpr int VERTEX_FLOATS = 11;  // position, normal, uv, colour
 constexpr GLsizei VERTEX_STRIDE = VERTEX_FLOATS * sizeof(float);
 // A chunked mesh is cut into at most this many cells along its longest side (fewer along the
 // other), over its two longest axes.
@@ -33,6 +34,9 @@ void SetUpVertexAttributes() {
     glEnableVertexAttribArray(UV_SLOT);
     glVertexAttribPointer(UV_SLOT, 2, GL_FLOAT, GL_FALSE, VERTEX_STRIDE,
                           reinterpret_cast<const void*>(6 * sizeof(float)));
+    glEnableVertexAttribArray(COLOR_SLOT);
+    glVertexAttribPointer(COLOR_SLOT, 3, GL_FLOAT, GL_FALSE, VERTEX_STRIDE,
+                          reinterpret_cast<const void*>(8 * sizeof(float)));
 }
 
 }  // namespace
@@ -102,6 +106,12 @@ void MeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
                      " uvs for " + std::to_string(vertexCount) +
                      " vertices; a texture on it shows one flat colour");
     }
+    const bool colorsUsable = mesh.colors.size() == vertexCount;
+    if (!colorsUsable && !mesh.colors.empty()) {
+        Log::Warning("renderer: mesh '" + mesh.name + "' has " +
+                     std::to_string(mesh.colors.size()) + " colours for " +
+                     std::to_string(vertexCount) + " vertices; it is drawn without them");
+    }
     // Uploading happens once per mesh, so this temporary is not a per-frame cost.
     std::vector<float> vertices;
     vertices.reserve(vertexCount * VERTEX_FLOATS);
@@ -109,7 +119,8 @@ void MeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
         const Vec3 p = mesh.positions[i];
         const Vec3 n = normalsUsable ? mesh.normals[i] : VEC3_UP;
         const Vec2 uv = uvsUsable ? mesh.uvs[i] : Vec2(0.0f);
-        vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+        const Vec3 c = colorsUsable ? mesh.colors[i] : VEC3_ONE;
+        vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, c.x, c.y, c.z});
     }
     const GLsizei indexCount = static_cast<GLsizei>(mesh.indices.size() / 3 * 3);
     if (indexCount == 0) {

@@ -1,11 +1,12 @@
-// GPU copies of the meshes the renderer draws: one vertex array (positions, normals and uvs
-// interleaved, in attribute slots 0, 1 and 9) and one index buffer per Mesh, uploaded the first
-// time the mesh is drawn and keyed by its address. The cache holds the mesh's shared pointer, so
-// the address cannot be reused for another mesh while the entry lives; entries nobody else holds
-// any more are dropped by EvictUnused. A mesh's shadow proxy is uploaded with it, as an entry of
-// its own. A large mesh (a level's scenery in one piece) is also uploaded with its triangles
-// grouped into chunks by where they lie, so that a copy of it drawn alone can leave out the
-// chunks outside the view. Needs a current GL ES 3.0 context for every call and for destruction.
+// GPU copies of the meshes the renderer draws: one vertex array (positions, normals, uvs and
+// colours interleaved, in attribute slots 0, 1, 9 and 10) and one index buffer per Mesh, uploaded
+// the first time the mesh is drawn and keyed by its address. The cache holds the mesh's shared
+// pointer, so the address cannot be reused for another mesh while the entry lives; entries nobody
+// else holds any more are dropped by EvictUnused. A mesh's shadow proxy is uploaded with it, as an
+// entry of its own. A large mesh (a level's scenery in one piece) is also uploaded with its
+// triangles grouped into chunks by where they lie, so that a copy of it drawn alone can leave out
+// the chunks outside the view. Needs a current GL ES 3.0 context for every call and for
+// destruction.
 #pragma once
 
 #include <cstdint>

@@ -21,11 +21,14 @@ layout(location = 1) in vec3 a_normal;
 layout(location = 2) in mat4 a_model;         // per instance, slots 2 to 5
 layout(location = 6) in mat3 a_normalMatrix;  // per instance, slots 6 to 8
 layout(location = 9) in vec2 a_uv;
+layout(location = 10) in vec3 a_color;
 uniform mat4 u_viewProjection;
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
+out vec3 v_color;
 void main() {
+    v_color = a_color;
     vec4 world = a_model * vec4(a_position, 1.0);
     v_world = world.xyz;
     v_normal = a_normalMatrix * a_normal;
@@ -39,12 +42,14 @@ void main() {
 // sign depends on the handedness of the screen, so it is turned to face the camera (back faces
 // are culled, so every drawn face does). The light fills the part that ambient light leaves, so
 // a fully lit face shows the material's own colour instead of saturating. The texture tints the
-// colour; untextured materials sample a white texel, which keeps one shader and one path for all.
+// colour, and so does the mesh's vertex colour (white when it has none); untextured materials
+// sample a white texel, which keeps one shader and one path for all.
 // Translucency is the material's alpha alone, as that is what sorted the mesh into its pass.
 constexpr std::string_view MESH_FRAGMENT_SHADER = R"(
 in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
+in vec3 v_color;
 uniform vec4 u_color;
 uniform sampler2D u_texture;
 uniform vec3 u_emission;
@@ -69,7 +74,7 @@ void main() {
     }
     float diffuse = max(dot(normal, u_towardsLight), 0.0);
     vec3 light = vec3(u_ambient) + (1.0 - u_ambient) * diffuse * u_lightColor;
-    vec3 color = u_color.rgb * texture(u_texture, v_uv).rgb * light + u_emission;
+    vec3 color = u_color.rgb * v_color * texture(u_texture, v_uv).rgb * light + u_emission;
     float fog = clamp((length(toCamera) - u_fogRange.x) * u_fogRange.y, 0.0, 1.0);
     o_color = vec4(mix(color, u_fogColor.rgb, fog), u_color.a);
 }
