@@ -311,16 +311,16 @@ TEST_P(LevelTemplateTest, CheckpointsAreTriggerGatesWithPriceLabelsOfDifferentVa
     EXPECT_GE(values.size(), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelTemplateTest,
-                         ::testing::Values("templates/levels/level_1.json",
-                                           "templates/levels/level_2.json",
-                                           "templates/levels/level_3.json",
-                                           "templates/levels/level_4.json"));
+INSTANTIATE_TEST_SUITE_P(
+    Levels, LevelTemplateTest,
+    ::testing::Values("templates/levels/level_1.json", "templates/levels/level_2.json",
+                      "templates/levels/level_3.json", "templates/levels/level_4.json",
+                      "templates/levels/level_5.json", "templates/levels/level_6.json"));
 
 TEST_F(DeliveryTemplatesTest, AtLeastTwoLevelsHaveACrossroadAndSomeAreSmoothedAndSomeNot) {
     int crossroads = 0;
     int smoothed = 0;
-    constexpr int LEVELS = 4;
+    constexpr int LEVELS = 6;
     for (int level = 1; level <= LEVELS; ++level) {
         const SceneNode& root = Load("templates/levels/level_" + std::to_string(level) + ".json");
         game::DeliveryRoute* route = root.GetComponent<game::DeliveryRoute>();
