@@ -8,8 +8,12 @@ files every run, so the output is committed beside this script).
   meshes/levels/N/     each level's road (asphalt, kerbs, pavement, lane marks) and scenery,
                        read from the level template's route and traffic paths
 
-Run it again after moving a level's waypoints or traffic paths:
-  python3 scripts/make_delivery_meshes.py
+  templates/levels/    the templates of the levels planned here (PLANS), and the look of every
+                       level's gates by their value
+
+Run it again after moving a level's waypoints or traffic paths, then bring the JSON it wrote into
+its canonical form:
+  python3 scripts/make_delivery_meshes.py && scripts/format-data.sh
 """
 
 import json
@@ -798,8 +802,8 @@ def fence(start, direction, length):
 
 PLANS = {
     5: {
-        "waypoints": [(30, 0), (110, 0), (170, 45), (250, 50), (360, 50), (430, -20),
-                      (500, -30), (530, 0), (560, 0), (760, 0)],
+        "waypoints": [(30, 0), (110, 0), (180, 40), (250, 48), (360, 48), (440, -18),
+                      (505, -26), (535, 0), (560, 0), (760, 0)],
         "smoothing": 2,
         "offset": 3.5,
         "traffic": ["sedan", "van", "sedan", "bus"],
@@ -902,6 +906,34 @@ def mesh_node(name, path, material, shadows=True):
     return {"name": name, "mesh": mesh}
 
 
+# A gate worth this much or more is gold, its label gold with dark figures: the one to go for.
+VALUABLE_GATE = 0.3
+GOLD = [0.961, 0.718, 0.192, 0.95]
+INK = [0.122, 0.141, 0.188, 1]
+
+
+def gate_overrides(value):
+    overrides = {"": {"Checkpoint": {"_value": value}}}
+    if value >= VALUABLE_GATE:
+        overrides["Banner"] = {"mesh": {"material": "DeliveryRamp"}}
+        overrides["Label/Panel"] = {"Image": {"color": GOLD}}
+        overrides["Label/PriceText"] = {"TextLabel": {"color": INK}}
+    return overrides
+
+
+def gild_gates(number):
+    """Gives the gates of a hand-authored level template the look of their value."""
+    path = os.path.join(ROOT, "templates", "levels", "level_%d.json" % number)
+    with open(path, encoding="utf-8") as source:
+        root = json.load(source)
+    gates = next(c for c in root["object"]["children"] if c["name"] == "Checkpoints")
+    for gate in gates["children"]:
+        gate["overrides"] = gate_overrides(gate["overrides"][""]["Checkpoint"]["_value"])
+    with open(path, "w", encoding="utf-8") as out:
+        json.dump(root, out, indent=2)
+        out.write("\n")
+
+
 def checkpoint_nodes(level, plan):
     route = main_route(level)
     nodes = []
@@ -912,7 +944,7 @@ def checkpoint_nodes(level, plan):
             "name": "Checkpoint%d" % (i + 1),
             "position": rounded(position),
             "rotation": [0, round(heading, 1), 0],
-            "overrides": {"": {"Checkpoint": {"_value": value}}},
+            "overrides": gate_overrides(value),
         })
     return nodes
 
@@ -1139,6 +1171,8 @@ def write_levels():
     for number in range(1, 7):
         if not os.path.exists(os.path.join(ROOT, "templates", "levels", "level_%d.json" % number)):
             continue
+        if number not in PLANS:
+            gild_gates(number)
         level = load_level(number)
         folder = os.path.join(ROOT, "meshes", "levels", "level_%d" % number)
         for stale in os.listdir(folder) if os.path.isdir(folder) else []:
