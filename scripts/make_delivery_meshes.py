@@ -88,6 +88,8 @@ def yawed(p, degrees, origin=(0.0, 0.0, 0.0)):
 def grid_coords(half, bevel, cell):
     """Grid lines across one side of a face: the bevel strip at each edge and cells of about
     `cell` between them (one cell when `cell` is None)."""
+    if bevel <= 0 and cell is None:
+        return [-half, half]
     span = 2 * half - 2 * bevel
     inner = 1 if cell is None else max(1, round(span / cell))
     coords = [-half]
@@ -734,8 +736,9 @@ def write_scenery(number, level, line, streets):
                 roof = roof.mapped(lambda q: (q[2], q[1], q[0]))
                 # Mirrored by the swap: turn the faces back outwards.
                 roof.faces = [(s, list(reversed(f))) for s, f in roof.faces]
-                door = rounded_box((0, 1.1, hz + 0.05), (0.6, 1.1, 0.08), 0.05)
-                window = [rounded_box((wx, hy + 0.3, hz + 0.05), (0.55, 0.5, 0.06), 0.05)
+                # Doors and windows are plain boxes: small on screen, many in a town.
+                door = rounded_box((0, 1.1, hz + 0.05), (0.6, 1.1, 0.08), 0.0)
+                window = [rounded_box((wx, hy + 0.3, hz + 0.05), (0.55, 0.5, 0.06), 0.0)
                           for wx in (-hx * 0.55, hx * 0.55)]
                 place = (lambda q, h=heading, s=spot: yawed(q, h, s))
                 parts[rng.choice(["walls_a", "walls_b", "walls_c"])].extend(walls.mapped(place))
@@ -781,10 +784,10 @@ def fence(start, direction, length):
     posts = max(2, int(length // 2.0) + 1)
     for i in range(posts):
         post = add(add(start, scale(direction, i * 2.0)), (0, 0.6, 0))
-        mesh.extend(rounded_box(post, (0.14, 0.6, 0.14), 0.04))
+        mesh.extend(rounded_box(post, (0.14, 0.6, 0.14), 0.0))
     run = (posts - 1) * 2.0
     for height in (0.55, 1.0):
-        rail = rounded_box((0, height, run / 2), (0.07, 0.08, run / 2 + 0.1), 0.03)
+        rail = rounded_box((0, height, run / 2), (0.07, 0.08, run / 2 + 0.1), 0.0)
         mesh.extend(rail.mapped(lambda q, h=heading, s=start: yawed(q, h, s)))
     return mesh
 
@@ -821,7 +824,7 @@ PLANS = {
         "crossroad": 170.0,
         "overpass": 392.0,
         "gates": [(118, -1.0, 0.3), (188, 1.0, 0.4), (280, -0.5, 0.2), (335, 1.0, 0.4),
-                  (392, 0.0, 0.1), (490, -1.0, 0.3), (535, 0.0, 0.1)],
+                  (410, 0.0, 0.1), (490, -1.0, 0.3), (535, 0.0, 0.1)],
     },
 }
 
