@@ -645,7 +645,7 @@ def keep_clear(number):
         boxes.append((x0 - 3, x1 + 3, -300, 300))
     if "overpass" in plan:
         x = plan["overpass"]
-        boxes.append((x - 9, x + 9, -130, 130))
+        boxes.append((x - 9, x + 9, -150, 150))
     return boxes
 
 
@@ -821,10 +821,10 @@ PLANS = {
         "smoothing": 2,
         "offset": 3.0,
         "traffic": ["sedan", "sedan", "van", "sedan", "bus"],
-        "crossroad": 170.0,
+        "crossroad": 222.0,
         "overpass": 392.0,
-        "gates": [(118, -1.0, 0.3), (188, 1.0, 0.4), (280, -0.5, 0.2), (335, 1.0, 0.4),
-                  (410, 0.0, 0.1), (490, -1.0, 0.3), (535, 0.0, 0.1)],
+        "gates": [(118, -1.0, 0.3), (180, 0.0, 0.1), (240, 1.0, 0.4), (335, 1.0, 0.4),
+                  (410, -0.5, 0.2), (490, -1.0, 0.3), (535, 0.0, 0.1)],
     },
 }
 
