@@ -5,6 +5,7 @@ files every run, so the output is committed beside this script).
   meshes/shapes/       unit shapes the templates scale: a rounded box, a gable roof
   meshes/truck/        the delivery truck's parts, four meshes each by rising damage
                        (cab, cab glass, deck frame, bumper, soot)
+  meshes/scenery/      unit shapes of the scenery templates (a low-poly crown, a trunk)
   meshes/levels/N/     each level's road (asphalt, kerbs, pavement, lane marks) and scenery,
                        read from the level template's route and traffic paths
 
@@ -1168,7 +1169,15 @@ def write_overpass(number, line):
     rails.write(base + "overpass_rails.obj")
 
 
+def write_scenery_shapes():
+    """Unit shapes of the scenery templates, in the style of the roadside: a low-poly crown and
+    a seven-sided trunk (both centred on the origin, one unit across)."""
+    blob((0, 0, 0), (0.5, 0.5, 0.5)).write("meshes/scenery/crown.obj")
+    cylinder((0, -0.5, 0), 0.5, 1.0, 7, smooth=0).write("meshes/scenery/trunk.obj")
+
+
 def write_levels():
+    write_scenery_shapes()
     for number in sorted(PLANS):
         write_level_template(number)
     for number in range(1, 7):
