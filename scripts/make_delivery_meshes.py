@@ -621,8 +621,9 @@ THEMES = {
     # Farmland by a river: fields, orchards and fences, a few farmhouses.
     5: {"seed": 15, "round": 5, "pine": 1, "house": 1.2, "lamp": 0, "fence": 1.5, "step": 8.0,
         "fields": True},
-    # A town of tall houses and street lamps, hardly a tree.
-    6: {"seed": 16, "round": 1, "pine": 0, "house": 7, "lamp": 4, "fence": 0.5, "step": 6.5},
+    # A town of blocks of flats, a few houses between them, street lamps, hardly a tree.
+    6: {"seed": 16, "round": 1, "pine": 0, "house": 2, "lamp": 4, "fence": 0.3, "block": 5,
+        "step": 6.5},
 }
 
 
@@ -659,7 +660,7 @@ def write_scenery(number, level, line, streets):
                                        "walls_c", "roofs_a", "roofs_b", "posts", "lamps",
                                        "fields", "fields_green", "water", "rocks")}
     placed = []
-    kinds = ["round", "pine", "house", "lamp", "fence"]
+    kinds = ["round", "pine", "house", "lamp", "fence", "block"]
     weights = [theme.get(k, 0) for k in kinds]
     fr = frames(resample(line, theme["step"]))
 
@@ -708,11 +709,16 @@ def write_scenery(number, level, line, streets):
             extra = ROAD_HALF_WIDTH + KERB_WIDTH + PAVEMENT_WIDTH
             spot = add(add(p, scale(n, side * (extra + distance))),
                        scale(d, rng.uniform(-3.0, 3.0)))
-            room = {"round": 2.6, "pine": 2.2, "house": 6.0}[kind]
+            room = {"round": 2.6, "pine": 2.2, "house": 6.0, "block": 8.0}[kind]
             if not clear(spot, room):
                 continue
             placed.append((spot, room))
-            if kind == "round":
+            if kind == "block":
+                heading = math.degrees(math.atan2(-side * n[0], -side * n[2]))
+                place = (lambda q, h=heading, s=spot: yawed(q, h, s))
+                for part, mesh in block_of_flats(rng):
+                    parts[part].extend(mesh.mapped(place))
+            elif kind == "round":
                 height = rng.uniform(1.6, 2.6)
                 radius = rng.uniform(1.8, 2.8)
                 parts["trunks"].extend(cylinder(spot, 0.32, height + 0.6, 7))
@@ -776,6 +782,24 @@ def write_scenery(number, level, line, streets):
     for name, mesh in parts.items():
         if mesh.faces:
             mesh.write(base + name + ".obj")
+
+
+def block_of_flats(rng):
+    """A block of flats facing +z: three to six storeys, a flat roof with its rim, a lit strip of
+    windows along each storey and a door. Returns (part, mesh) pairs."""
+    hx, hz = rng.uniform(4.0, 6.0), rng.uniform(3.5, 4.5)
+    storeys = rng.randint(3, 6)
+    storey = 2.6
+    height = storeys * storey
+    walls = rounded_box((0, height / 2, 0), (hx, height / 2, hz), 0.3)
+    roof = rounded_box((0, height + 0.2, 0), (hx + 0.2, 0.2, hz + 0.2), 0.0)
+    windows = Mesh()
+    for i in range(1, storeys):
+        y = i * storey + storey * 0.5
+        windows.extend(rounded_box((0, y, hz + 0.04), (hx - 0.7, 0.45, 0.05), 0.0))
+    door = rounded_box((0, 1.1, hz + 0.05), (0.9, 1.1, 0.08), 0.0)
+    return [(rng.choice(["walls_a", "walls_b", "walls_c"]), walls), ("roofs_b", roof),
+            ("lamps", windows), ("posts", door)]
 
 
 def fence(start, direction, length):
