@@ -698,7 +698,8 @@ def write_scenery(number, level, line, streets):
                 continue
             if kind == "fence":
                 # A wooden fence along the pavement's outer edge, a few posts long.
-                start = add(p, scale(n, side * (ROAD_HALF_WIDTH + KERB_WIDTH + PAVEMENT_WIDTH + 0.8)))
+                reach = ROAD_HALF_WIDTH + KERB_WIDTH + PAVEMENT_WIDTH + 0.8
+                start = add(p, scale(n, side * reach))
                 if near_street(streets, start, 9.0) or any(
                         x0 - 6 <= start[0] <= x1 + 6 and z0 - 6 <= start[2] <= z1 + 6
                         for x0, x1, z0, z1 in clear_boxes):
@@ -923,7 +924,7 @@ def rounded(p):
     return [round(p[0], 1), round(p[1], 1), round(p[2], 1)]
 
 
-def node_list(parent, letter, points):
+def node_list(letter, points):
     return [{"name": "%s%d" % (letter, i), "position": rounded(p)} for i, p in enumerate(points)]
 
 
@@ -1027,9 +1028,9 @@ def write_level_template(number):
     traffic = traffic_path(line)
     fields["_trafficCarsMainRoad"] = ["TrafficMainRoad/T%d" % i for i in range(len(traffic))]
     children = [
-        {"name": "Route", "children": node_list("Route", "W",
+        {"name": "Route", "children": node_list("W",
                                                 [(x, 0, z) for x, z in plan["waypoints"]])},
-        {"name": "TrafficMainRoad", "children": node_list("TrafficMainRoad", "T", traffic)},
+        {"name": "TrafficMainRoad", "children": node_list("T", traffic)},
     ]
     if "crossroad" in plan:
         x = plan["crossroad"]
@@ -1039,8 +1040,8 @@ def write_level_template(number):
         fields["_hasCrossroad"] = True
         fields["_crossroadPathRight"] = ["CrossroadRight/R%d" % i for i in range(3)]
         fields["_crossroadPathLeft"] = ["CrossroadLeft/L%d" % i for i in range(3)]
-        children.append({"name": "CrossroadRight", "children": node_list("", "R", right)})
-        children.append({"name": "CrossroadLeft", "children": node_list("", "L", left)})
+        children.append({"name": "CrossroadRight", "children": node_list("R", right)})
+        children.append({"name": "CrossroadLeft", "children": node_list("L", left)})
     fields["_trafficCarsTemplates"] = ["templates/traffic/%s.json" % t for t in plan["traffic"]]
     gates = checkpoint_nodes(level, plan)
     fields["_checkpoints"] = ["Checkpoints/" + g["name"] for g in gates]
@@ -1177,8 +1178,8 @@ def write_overpass(number, line):
             wall = rounded_box((0, 0.5, 0), (0.2, 0.5, length / 2 + 0.05), 0.06)
 
             def place(q, rx=rx, za=za, ya=ya, zb=zb, yb=yb, tilt=tilt):
-                r = math.radians(tilt)
-                y, z = q[1] * math.cos(r) + q[2] * math.sin(r), q[2] * math.cos(r) - q[1] * math.sin(r)
+                c, s = math.cos(math.radians(tilt)), math.sin(math.radians(tilt))
+                y, z = q[1] * c + q[2] * s, q[2] * c - q[1] * s
                 return (rx + q[0], (ya + yb) / 2 + y, (za + zb) / 2 + z)
             rails.extend(wall.mapped(place))
     for offset in (-70, -14, 14, 70):
