@@ -3,11 +3,16 @@
 files every run, so the output is committed beside this script).
 
   meshes/shapes/       unit shapes the templates scale: a rounded box, a gable roof
+  meshes/scenery/      unit shapes of the scenery templates (a low-poly crown, a trunk)
   meshes/levels/N/     each level's road (asphalt, kerbs, pavement, lane marks) and scenery,
                        read from the level template's route and traffic paths
 
-Run it again after moving a level's waypoints or traffic paths:
-  python3 scripts/make_delivery_meshes.py
+  templates/levels/    the templates of the levels planned here (PLANS), and the look of every
+                       level's gates by their value
+
+Run it again after moving a level's waypoints or traffic paths, then bring the JSON it wrote into
+its canonical form:
+  python3 scripts/make_delivery_meshes.py && scripts/format-data.sh
 """
 
 import json
@@ -82,6 +87,8 @@ def yawed(p, degrees, origin=(0.0, 0.0, 0.0)):
 def grid_coords(half, bevel, cell):
     """Grid lines across one side of a face: the bevel strip at each edge and cells of about
     `cell` between them (one cell when `cell` is None)."""
+    if bevel <= 0 and cell is None:
+        return [-half, half]
     span = 2 * half - 2 * bevel
     inner = 1 if cell is None else max(1, round(span / cell))
     coords = [-half]
@@ -469,9 +476,15 @@ KEEP_CLEAR = [(-60, 48, -30, 30), (580, 660, -24, 24), (670, 800, -26, 12)]
 THEMES = {
     # weights of round trees, pines, houses, lamp posts; spacing along the road; house colours
     1: {"seed": 11, "round": 5, "pine": 2, "house": 1, "lamp": 0, "step": 9.0, "fields": True},
-    2: {"seed": 12, "round": 2, "pine": 0, "house": 5, "lamp": 3, "step": 7.0},
-    3: {"seed": 13, "round": 2, "pine": 6, "house": 0.4, "lamp": 0, "step": 8.0, "lake": True},
+    2: {"seed": 13, "round": 2, "pine": 6, "house": 0.4, "lamp": 0, "step": 8.0, "lake": True},
+    3: {"seed": 12, "round": 2, "pine": 0, "house": 5, "lamp": 3, "step": 7.0},
     4: {"seed": 14, "round": 4, "pine": 1, "house": 3, "lamp": 2, "step": 7.5},
+    # Farmland by a river: fields, orchards and fences, a few farmhouses.
+    5: {"seed": 15, "round": 5, "pine": 1, "house": 1.2, "lamp": 0, "fence": 1.5, "step": 8.0,
+        "fields": True},
+    # A town of blocks of flats, a few houses between them, street lamps, hardly a tree.
+    6: {"seed": 16, "round": 1, "pine": 0, "house": 2, "lamp": 4, "fence": 0.3, "block": 5,
+        "step": 6.5},
 }
 
 
@@ -486,20 +499,35 @@ def distance_to_line(p, line):
     return best
 
 
+def keep_clear(number):
+    """The common keep-clear boxes and the level's own: its river and its overpass."""
+    boxes = list(KEEP_CLEAR)
+    plan = PLANS.get(number, {})
+    if "river" in plan:
+        x0, x1 = plan["river"]
+        boxes.append((x0 - 3, x1 + 3, -300, 300))
+    if "overpass" in plan:
+        x = plan["overpass"]
+        boxes.append((x - 9, x + 9, -150, 150))
+    return boxes
+
+
 def write_scenery(number, level, line, streets):
     theme = THEMES[number]
+    clear_boxes = keep_clear(number)
     rng = random.Random(theme["seed"])
     base = "meshes/levels/level_%d/" % number
     parts = {name: Mesh() for name in ("crowns", "crowns_dark", "trunks", "walls_a", "walls_b",
                                        "walls_c", "roofs_a", "roofs_b", "posts", "lamps",
                                        "fields", "fields_green", "water", "rocks")}
     placed = []
-    kinds = ["round", "pine", "house", "lamp"]
-    weights = [theme[k] for k in kinds]
+    kinds = ["round", "pine", "house", "lamp", "fence", "block"]
+    weights = [theme.get(k, 0) for k in kinds]
     fr = frames(resample(line, theme["step"]))
 
     def clear(p, room):
-        if any(x0 <= p[0] <= x1 and z0 <= p[2] <= z1 for x0, x1, z0, z1 in KEEP_CLEAR):
+        if any(x0 - room <= p[0] <= x1 + room and z0 - room <= p[2] <= z1 + room
+               for x0, x1, z0, z1 in clear_boxes):
             return False
         if distance_to_line(p, line) < ROAD_HALF_WIDTH + KERB_WIDTH + PAVEMENT_WIDTH + room:
             return False
@@ -515,7 +543,7 @@ def write_scenery(number, level, line, streets):
                 spot = add(p, scale(n, side * (ROAD_HALF_WIDTH + KERB_WIDTH + 1.6)))
                 if rng.random() < 0.5 or near_street(streets, spot, 8.0) or any(
                         x0 <= spot[0] <= x1 and z0 <= spot[2] <= z1
-                        for x0, x1, z0, z1 in KEEP_CLEAR):
+                        for x0, x1, z0, z1 in clear_boxes):
                     continue
                 if any(math.dist(spot, q) < 20 for q, r in placed if r == 0.5):
                     continue
@@ -529,15 +557,30 @@ def write_scenery(number, level, line, streets):
                 parts["lamps"].extend(head.mapped(lambda q, h=heading, s=spot: yawed(
                     (q[0], q[1], q[2]), h, s)))
                 continue
+            if kind == "fence":
+                # A wooden fence along the pavement's outer edge, a few posts long.
+                reach = ROAD_HALF_WIDTH + KERB_WIDTH + PAVEMENT_WIDTH + 0.8
+                start = add(p, scale(n, side * reach))
+                if near_street(streets, start, 9.0) or any(
+                        x0 - 6 <= start[0] <= x1 + 6 and z0 - 6 <= start[2] <= z1 + 6
+                        for x0, x1, z0, z1 in clear_boxes):
+                    continue
+                parts["trunks"].extend(fence(start, d, theme["step"]))
+                continue
             distance = rng.uniform(4.0, 40.0) if kind != "house" else rng.uniform(6.0, 22.0)
             extra = ROAD_HALF_WIDTH + KERB_WIDTH + PAVEMENT_WIDTH
             spot = add(add(p, scale(n, side * (extra + distance))),
                        scale(d, rng.uniform(-3.0, 3.0)))
-            room = {"round": 2.6, "pine": 2.2, "house": 6.0}[kind]
+            room = {"round": 2.6, "pine": 2.2, "house": 6.0, "block": 8.0}[kind]
             if not clear(spot, room):
                 continue
             placed.append((spot, room))
-            if kind == "round":
+            if kind == "block":
+                heading = math.degrees(math.atan2(-side * n[0], -side * n[2]))
+                place = (lambda q, h=heading, s=spot: yawed(q, h, s))
+                for part, mesh in block_of_flats(rng):
+                    parts[part].extend(mesh.mapped(place))
+            elif kind == "round":
                 height = rng.uniform(1.6, 2.6)
                 radius = rng.uniform(1.8, 2.8)
                 parts["trunks"].extend(cylinder(spot, 0.32, height + 0.6, 7))
@@ -562,8 +605,9 @@ def write_scenery(number, level, line, streets):
                 roof = roof.mapped(lambda q: (q[2], q[1], q[0]))
                 # Mirrored by the swap: turn the faces back outwards.
                 roof.faces = [(s, list(reversed(f))) for s, f in roof.faces]
-                door = rounded_box((0, 1.1, hz + 0.05), (0.6, 1.1, 0.08), 0.05)
-                window = [rounded_box((wx, hy + 0.3, hz + 0.05), (0.55, 0.5, 0.06), 0.05)
+                # Doors and windows are plain boxes: small on screen, many in a town.
+                door = rounded_box((0, 1.1, hz + 0.05), (0.6, 1.1, 0.08), 0.0)
+                window = [rounded_box((wx, hy + 0.3, hz + 0.05), (0.55, 0.5, 0.06), 0.0)
                           for wx in (-hx * 0.55, hx * 0.55)]
                 place = (lambda q, h=heading, s=spot: yawed(q, h, s))
                 parts[rng.choice(["walls_a", "walls_b", "walls_c"])].extend(walls.mapped(place))
@@ -602,16 +646,447 @@ def write_scenery(number, level, line, streets):
             mesh.write(base + name + ".obj")
 
 
+def block_of_flats(rng):
+    """A block of flats facing +z: three to six storeys, a flat roof with its rim, a lit strip of
+    windows along each storey and a door. Returns (part, mesh) pairs."""
+    hx, hz = rng.uniform(4.0, 6.0), rng.uniform(3.5, 4.5)
+    storeys = rng.randint(3, 6)
+    storey = 2.6
+    height = storeys * storey
+    walls = rounded_box((0, height / 2, 0), (hx, height / 2, hz), 0.3)
+    roof = rounded_box((0, height + 0.2, 0), (hx + 0.2, 0.2, hz + 0.2), 0.0)
+    windows = Mesh()
+    for i in range(1, storeys):
+        y = i * storey + storey * 0.5
+        windows.extend(rounded_box((0, y, hz + 0.04), (hx - 0.7, 0.45, 0.05), 0.0))
+    door = rounded_box((0, 1.1, hz + 0.05), (0.9, 1.1, 0.08), 0.0)
+    return [(rng.choice(["walls_a", "walls_b", "walls_c"]), walls), ("roofs_b", roof),
+            ("lamps", windows), ("posts", door)]
+
+
+def fence(start, direction, length):
+    """Posts every 2 units and two rails along `direction` from `start`."""
+    mesh = Mesh()
+    heading = math.degrees(math.atan2(direction[0], direction[2]))
+    posts = max(2, int(length // 2.0) + 1)
+    for i in range(posts):
+        post = add(add(start, scale(direction, i * 2.0)), (0, 0.6, 0))
+        mesh.extend(rounded_box(post, (0.14, 0.6, 0.14), 0.0))
+    run = (posts - 1) * 2.0
+    for height in (0.55, 1.0):
+        rail = rounded_box((0, height, run / 2), (0.07, 0.08, run / 2 + 0.1), 0.0)
+        mesh.extend(rail.mapped(lambda q, h=heading, s=start: yawed(q, h, s)))
+    return mesh
+
+
+# --- level templates -----------------------------------------------------------------------
+# Levels 1 to 4 are authored by hand in their templates; the later ones are written here from a
+# plan, so that their traffic lanes follow the road and their gates sit on the lines the truck
+# drives. The list order in the game scene is the difficulty order.
+#
+# A plan: the waypoints (x, z), the Chaikin passes (0: not smoothed), the truck's lateral band,
+# the traffic models (a model listed twice comes twice as often), the crossroad's x (its cross
+# traffic runs along z), the gates as (x, lane, value) with the lane -1..1 across the band (the
+# edges of the band are the oncoming traffic's lanes: the valuable gates sit there, in the bends
+# and behind the crossroad), and the level's landmark: a river under a bridge or an overpass.
+
+PLANS = {
+    5: {
+        "waypoints": [(30, 0), (110, 0), (180, 40), (250, 48), (360, 48), (440, -18),
+                      (505, -26), (535, 0), (560, 0), (760, 0)],
+        "smoothing": 2,
+        "offset": 3.5,
+        "traffic": ["sedan", "van", "sedan", "bus"],
+        "crossroad": 470.0,
+        "river": (282.0, 318.0),
+        "gates": [(95, 0.0, 0.1), (160, 1.0, 0.3), (300, -0.6, 0.2), (400, -1.0, 0.4),
+                  (490, 1.0, 0.3), (540, 0.0, 0.1)],
+    },
+    6: {
+        "waypoints": [(30, 0), (90, 0), (145, -30), (195, -30), (255, 22), (305, 22),
+                      (365, -25), (420, -25), (475, 12), (520, 0), (560, 0), (760, 0)],
+        "smoothing": 2,
+        "offset": 3.0,
+        "traffic": ["sedan", "sedan", "van", "sedan", "bus"],
+        "crossroad": 222.0,
+        "overpass": 392.0,
+        "gates": [(118, -1.0, 0.3), (180, 0.0, 0.1), (240, 1.0, 0.4), (335, 1.0, 0.4),
+                  (410, -0.5, 0.2), (490, -1.0, 0.3), (535, 0.0, 0.1)],
+    },
+}
+
+SCENERY_MATERIALS = [
+    ("crowns", "Crowns", "DeliveryLeaves"), ("crowns_dark", "CrownsDark", "DeliveryLeavesDark"),
+    ("trunks", "Trunks", "DeliveryTrunk"), ("walls_a", "WallsA", "DeliveryWallCream"),
+    ("walls_b", "WallsB", "DeliveryWallPink"), ("walls_c", "WallsC", "DeliveryWallBlue"),
+    ("roofs_a", "RoofsA", "DeliveryRoofRed"), ("roofs_b", "RoofsB", "DeliveryRoofSlate"),
+    ("posts", "Posts", "DeliveryPost"), ("lamps", "Lamps", "DeliveryWindowLight"),
+    ("fields", "Fields", "DeliveryField"), ("fields_green", "FieldsGreen", "DeliveryFieldGreen"),
+    ("water", "Water", "DeliveryWater"), ("rocks", "Rocks", "DeliveryRock"),
+    ("banks", "Banks", "DeliveryPavement"), ("bridge", "Bridge", "DeliveryKerb"),
+    ("bridge_rails", "BridgeRails", "DeliveryRamp"), ("overpass", "Overpass", "DeliveryKerb"),
+    ("overpass_road", "OverpassRoad", "DeliveryRoad"),
+    ("overpass_rails", "OverpassRails", "DeliveryRamp"),
+]
+
+
+def plan_level(number):
+    """A plan in the shape load_level gives, for the road and scenery of the template."""
+    plan = PLANS[number]
+    level = {
+        "route": [(x, 0.0, z) for x, z in plan["waypoints"]],
+        "smooth": plan["smoothing"] > 0,
+        "smoothing": max(1, plan["smoothing"]),
+        "number": number,
+        "offset": plan["offset"],
+        "crossroad": "crossroad" in plan,
+    }
+    return level
+
+
+def point_at_x(line, x):
+    """The point of `line` where it first reaches `x`, and its heading in degrees (+z is 0)."""
+    for a, b in zip(line, line[1:]):
+        if a[0] <= x <= b[0] and b[0] > a[0]:
+            t = (x - a[0]) / (b[0] - a[0])
+            heading = math.degrees(math.atan2(b[0] - a[0], b[2] - a[2]))
+            return (x, 0.0, a[2] + (b[2] - a[2]) * t), heading
+    return line[-1], 90.0
+
+
+def along(line, step):
+    """Points every `step` units of length along `line`."""
+    out = [line[0]]
+    left = step
+    for a, b in zip(line, line[1:]):
+        length = math.dist(a, b)
+        s = left
+        while s <= length:
+            t = s / length
+            out.append(tuple(x + (y - x) * t for x, y in zip(a, b)))
+            s += step
+        left = s - length
+    return out
+
+
+def traffic_path(line):
+    """The oncoming lane's nodes: in from a side street at x = 548, along the road's centre line
+    (the lanes are shifted by the band from the third node on) and out by a street at x = 56."""
+    entry_z = line_z_at(line, 548.0)
+    exit_z = line_z_at(line, 56.0)
+    inner = [p for p in along(line, 24.0) if 70.0 < p[0] < 530.0]
+    nodes = [(548.0, 0.0, entry_z + 90.0), (548.0, 0.0, entry_z + 12.0)]
+    nodes += list(reversed(inner))
+    nodes += [(56.0, 0.0, exit_z - 12.0), (56.0, 0.0, exit_z - 90.0)]
+    return nodes
+
+
+def rounded(p):
+    return [round(p[0], 1), round(p[1], 1), round(p[2], 1)]
+
+
+def node_list(letter, points):
+    return [{"name": "%s%d" % (letter, i), "position": rounded(p)} for i, p in enumerate(points)]
+
+
+def mesh_node(name, path, material, shadows=True):
+    mesh = {"mesh": path, "material": material}
+    if not shadows:
+        mesh["castShadows"] = False
+    return {"name": name, "mesh": mesh}
+
+
+# A gate worth this much or more is gold, its label gold with dark figures: the one to go for.
+VALUABLE_GATE = 0.3
+GOLD = [0.961, 0.718, 0.192, 0.95]
+INK = [0.122, 0.141, 0.188, 1]
+
+
+def gate_overrides(value):
+    overrides = {"": {"Checkpoint": {"_value": value}}}
+    if value >= VALUABLE_GATE:
+        overrides["Banner"] = {"mesh": {"material": "DeliveryRamp"}}
+        overrides["Label/Panel"] = {"Image": {"color": GOLD}}
+        overrides["Label/PriceText"] = {"TextLabel": {"color": INK}}
+    return overrides
+
+
+def gild_gates(number):
+    """Gives the gates of a hand-authored level template the look of their value."""
+    path = os.path.join(ROOT, "templates", "levels", "level_%d.json" % number)
+    with open(path, encoding="utf-8") as source:
+        root = json.load(source)
+    gates = next(c for c in root["object"]["children"] if c["name"] == "Checkpoints")
+    for gate in gates["children"]:
+        gate["overrides"] = gate_overrides(gate["overrides"][""]["Checkpoint"]["_value"])
+    with open(path, "w", encoding="utf-8") as out:
+        json.dump(root, out, indent=2)
+        out.write("\n")
+
+
+def checkpoint_nodes(level, plan):
+    route = main_route(level)
+    nodes = []
+    for i, (x, lane, value) in enumerate(plan["gates"]):
+        position, heading = point_at_x(drive(route, lane * plan["offset"]), x)
+        nodes.append({
+            "template": "templates/delivery/checkpoint.json",
+            "name": "Checkpoint%d" % (i + 1),
+            "position": rounded(position),
+            "rotation": [0, round(heading, 1), 0],
+            "overrides": gate_overrides(value),
+        })
+    return nodes
+
+
+# The level's grass lies just over the scene's sand, from beyond the loading yard to the end.
+GROUND_Y = 0.006
+GROUND_WEST, GROUND_EAST = 46.0, 840.0
+
+
+def ground_nodes(plan):
+    """The grass: one plane, or two with the river between them."""
+    x0, x1 = plan.get("river", (GROUND_EAST, GROUND_EAST))
+    spans = [("Ground", GROUND_WEST, x0)] + ([("GroundEast", x1, GROUND_EAST)]
+                                            if "river" in plan else [])
+    return [{"name": name, "position": [(a + b) / 2, GROUND_Y, 0], "scale": [b - a, 1, 500],
+             "mesh": {"mesh": "plane", "material": "DeliveryGrass", "castShadows": False}}
+            for name, a, b in spans]
+
+
+def finish_gate(z):
+    def post(name, side):
+        return {"name": name, "position": [0, 3.8, side * 8.2], "scale": [0.7, 7.6, 0.7],
+                "mesh": {"mesh": "meshes/shapes/rounded_box.obj",
+                         "material": "DeliveryFinishLine"}}
+    label = {
+        "name": "Label", "position": [-0.45, 7.4, 0], "rotation": [0, 90, 0],
+        "scale": [0.02, 0.02, 0.02],
+        "components": [
+            {"type": "Canvas", "fields": {"renderMode": "WorldSpace"}},
+            {"type": "RectTransform", "fields": {"anchor": "center", "sizeDelta": [760, 80]}},
+            {"type": "TextLabel", "fields": {"text": "FINISH", "fontSize": 64}},
+        ],
+    }
+    banner = {"name": "Banner", "position": [0, 7.4, 0], "scale": [0.8, 1.6, 17],
+              "mesh": {"mesh": "meshes/shapes/rounded_box.obj",
+                       "material": "DeliveryFinishBanner"}}
+    return {"name": "FinishGate", "position": [700, 0, round(z, 1)],
+            "children": [post("PostLeft", 1), post("PostRight", -1), banner, label]}
+
+
+def write_level_template(number):
+    """The level's template from its plan; its road and scenery meshes are written after it."""
+    plan = PLANS[number]
+    level = plan_level(number)
+    line = road_line(level)
+    fields = {
+        "_routeWaypoints": ["Route/W%d" % i for i in range(len(plan["waypoints"]))],
+        "_smoothPath": plan["smoothing"] > 0,
+        "_smoothingLevel": max(1, plan["smoothing"]),
+        "_maxRouteOffset": plan["offset"],
+    }
+    traffic = traffic_path(line)
+    fields["_trafficCarsMainRoad"] = ["TrafficMainRoad/T%d" % i for i in range(len(traffic))]
+    children = [
+        {"name": "Route", "children": node_list("W",
+                                                [(x, 0, z) for x, z in plan["waypoints"]])},
+        {"name": "TrafficMainRoad", "children": node_list("T", traffic)},
+    ]
+    if "crossroad" in plan:
+        x = plan["crossroad"]
+        z = line_z_at(line, x)
+        right = [(x - 2.5, 0, z - 95), (x - 2.5, 0, z), (x - 2.5, 0, z + 95)]
+        left = [(x + 2.5, 0, z + 95), (x + 2.5, 0, z), (x + 2.5, 0, z - 95)]
+        fields["_hasCrossroad"] = True
+        fields["_crossroadPathRight"] = ["CrossroadRight/R%d" % i for i in range(3)]
+        fields["_crossroadPathLeft"] = ["CrossroadLeft/L%d" % i for i in range(3)]
+        children.append({"name": "CrossroadRight", "children": node_list("R", right)})
+        children.append({"name": "CrossroadLeft", "children": node_list("L", left)})
+    fields["_trafficCarsTemplates"] = ["templates/traffic/%s.json" % t for t in plan["traffic"]]
+    gates = checkpoint_nodes(level, plan)
+    fields["_checkpoints"] = ["Checkpoints/" + g["name"] for g in gates]
+    children.append({"name": "Checkpoints", "children": gates})
+    finish_z = line_z_at(line, 700.0)
+    children.append(finish_gate(finish_z))
+    children += ground_nodes(plan)
+    base = "meshes/levels/level_%d/" % number
+    children.append({"name": "Road", "children": [
+        mesh_node("Asphalt", base + "asphalt.obj", "DeliveryRoad", False),
+        mesh_node("Pavement", base + "pavement.obj", "DeliveryPavement", False),
+        mesh_node("Kerbs", base + "kerbs.obj", "DeliveryKerb"),
+        mesh_node("LaneMarks", base + "marks.obj", "DeliveryLaneMark", False),
+        mesh_node("FinishLine", base + "finish_line.obj", "DeliveryLaneMark", False),
+    ]})
+    children.append({"name": "Scenery", "children": [
+        mesh_node(name, base + stem + ".obj", material,
+                  stem not in ("fields", "fields_green", "water", "banks"))
+        for stem, name, material in SCENERY_MATERIALS
+        if os.path.exists(os.path.join(ROOT, base + stem + ".obj"))]})
+    root = {"object": {
+        "name": "Level%d" % number,
+        "components": [
+            {"type": "DeliveryRoute", "fields": fields},
+            {"type": "BoxCollider", "fields": {"isTrigger": True,
+                                               "center": [700, 3, round(finish_z, 1)],
+                                               "size": [4, 6, 28]}},
+        ],
+        "children": children,
+    }}
+    path = os.path.join(ROOT, "templates", "levels", "level_%d.json" % number)
+    with open(path, "w", encoding="utf-8") as out:
+        json.dump(root, out, indent=2)
+        out.write("\n")
+
+
+# --- landmarks -------------------------------------------------------------------------------
+
+def box(lo, hi):
+    """An axis-aligned box from corner `lo` to corner `hi` (flat faces, outwards)."""
+    centre = scale(add(lo, hi), 0.5)
+    half = tuple((b - a) / 2 for a, b in zip(lo, hi))
+    return rounded_box(centre, half, 0.0)
+
+
+def arch(x0, x1, z, rise, base):
+    """A bowstring arch in the plane z: a chain of beams from x0 to x1 rising by `rise` over
+    `base`, with hangers down to the deck."""
+    mesh = Mesh()
+    steps = 12
+    points = [(x0 + (x1 - x0) * i / steps, base + rise * math.sin(math.pi * i / steps), z)
+              for i in range(steps + 1)]
+    for a, b in zip(points, points[1:]):
+        centre = scale(add(a, b), 0.5)
+        length = math.dist(a, b)
+        tilt = math.atan2(b[1] - a[1], b[0] - a[0])
+        beam = rounded_box((0, 0, 0), (length / 2 + 0.12, 0.3, 0.3), 0.1)
+        mesh.extend(beam.mapped(lambda q, c=centre, t=tilt: (
+            c[0] + q[0] * math.cos(t) - q[1] * math.sin(t),
+            c[1] + q[0] * math.sin(t) + q[1] * math.cos(t), c[2] + q[2])))
+    for px, py, pz in points[2:-2:2]:
+        mesh.extend(rounded_box((px, (base + py) / 2, pz), (0.08, (py - base) / 2, 0.08), 0.03))
+    return mesh
+
+
+def write_river(number, line):
+    """A river across the level, lying in a gap of the grass, with rocky banks, and an arch
+    bridge carrying the road over it: a deck girder and yellow steel arches on both sides."""
+    x0, x1 = PLANS[number]["river"]
+    base = "meshes/levels/level_%d/" % number
+    water, banks, bridge, rails, rocks = Mesh(), Mesh(), Mesh(), Mesh(), Mesh()
+    far = 250.0
+    water.face([(x0 + 2.5, 0.01, -far), (x0 + 2.5, 0.01, far), (x1 - 2.5, 0.01, far),
+                (x1 - 2.5, 0.01, -far)])
+    for a, b in ((x0, x0 + 2.5), (x1 - 2.5, x1)):
+        banks.face([(a, 0.01, -far), (a, 0.01, far), (b, 0.01, far), (b, 0.01, -far)])
+    z = line_z_at(line, (x0 + x1) / 2)
+    reach = ROAD_HALF_WIDTH + KERB_WIDTH + PAVEMENT_WIDTH
+    # The deck's edge girders along both sides and the abutments where it meets the banks.
+    for side in (-1, 1):
+        edge = z + side * (reach + 0.4)
+        bridge.extend(rounded_box(((x0 + x1) / 2, 0.35, edge), ((x1 - x0) / 2 + 6, 0.35, 0.45),
+                                  0.1))
+    for end, facing in ((x0 - 3.0, -1), (x1 + 3.0, 1)):
+        for side in (-1, 1):
+            bridge.extend(rounded_box((end, 1.2, z + side * (reach + 0.9)), (1.6, 1.2, 1.0),
+                                      0.2))
+    for side in (-1, 1):
+        rails.extend(arch(x0 - 2.0, x1 + 2.0, z + side * (reach + 0.4), 9.0, 0.7))
+        # Cross braces over the road between the two arches, high enough for the truck.
+    for fraction in (0.35, 0.5, 0.65):
+        px = x0 - 2.0 + (x1 - x0 + 4.0) * fraction
+        py = 0.7 + 9.0 * math.sin(math.pi * fraction)
+        rails.extend(rounded_box((px, py, z), (0.2, 0.2, reach + 0.4), 0.06))
+    rng = random.Random(500 + number)
+    for _ in range(40):
+        rx = rng.choice((x0 + rng.uniform(0.3, 2.5), x1 - rng.uniform(0.3, 2.5)))
+        rz = rng.uniform(-160, 160)
+        if abs(rz - z) < 12:
+            continue
+        rocks.extend(blob((rx, 0.0, rz), (rng.uniform(0.9, 1.8), rng.uniform(0.5, 0.9),
+                                          rng.uniform(1.0, 1.8))))
+    water.write(base + "water.obj")
+    banks.write(base + "banks.obj")
+    bridge.write(base + "bridge.obj")
+    rails.write(base + "bridge_rails.obj")
+    rocks.write(base + "rocks.obj")
+
+
+def write_overpass(number, line):
+    """A road on pillars crossing high over the level's road along z, ramps down at both ends
+    into the haze."""
+    x = PLANS[number]["overpass"]
+    mid = line_z_at(line, x)
+    base = "meshes/levels/level_%d/" % number
+    deck, road, rails = Mesh(), Mesh(), Mesh()
+    half = 5.0
+    # Heights along z: level over the road, sloping down far away on both sides.
+    profile = [(mid + z, y) for z, y in
+               ((-140, 0.0), (-90, 3.5), (-40, 7.0), (40, 7.0), (90, 3.5), (140, 0.0))]
+    for (za, ya), (zb, yb) in zip(profile, profile[1:]):
+        top = [(x - half, ya, za), (x - half, yb, zb), (x + half, yb, zb), (x + half, ya, za)]
+        road.face([add(p, (0, 0.02, 0)) for p in top])
+        under = [(px, py - 0.9, pz) for px, py, pz in top]
+        deck.face(list(reversed(under)))
+        for side in (-1, 1):
+            sx = x + side * half
+            a, b = (sx, ya, za), (sx, yb, zb)
+            quad = [(sx, ya - 0.9, za), (sx, yb - 0.9, zb), b, a]
+            deck.face(quad if side > 0 else list(reversed(quad)))
+            rx = x + side * (half - 0.2)
+            length = math.hypot(zb - za, yb - ya)
+            tilt = math.degrees(math.atan2(yb - ya, zb - za))
+            wall = rounded_box((0, 0.5, 0), (0.2, 0.5, length / 2 + 0.05), 0.06)
+
+            def place(q, rx=rx, za=za, ya=ya, zb=zb, yb=yb, tilt=tilt):
+                c, s = math.cos(math.radians(tilt)), math.sin(math.radians(tilt))
+                y, z = q[1] * c + q[2] * s, q[2] * c - q[1] * s
+                return (rx + q[0], (ya + yb) / 2 + y, (za + zb) / 2 + z)
+            rails.extend(wall.mapped(place))
+    for offset in (-70, -14, 14, 70):
+        height = 7.0 - 0.9 if abs(offset) < 40 else 3.5 + 3.5 * (90 - abs(offset)) / 50 - 0.9
+        pz = mid + offset
+        deck.extend(rounded_box((x, height / 2, pz), (1.0, height / 2, 1.0), 0.2))
+        deck.extend(box((x - half, height - 0.5, pz - 1.4), (x + half, height, pz + 1.4)))
+    road.extend(dashes(frames([(x, 7.05, mid - 40.0), (x, 7.05, mid + 40.0)]), 0.0, 0.3, 3.0,
+                       3.0, 0.0))
+    deck.write(base + "overpass.obj")
+    road.write(base + "overpass_road.obj")
+    rails.write(base + "overpass_rails.obj")
+
+
+def write_scenery_shapes():
+    """Unit shapes of the scenery templates, in the style of the roadside: a low-poly crown and
+    a seven-sided trunk (both centred on the origin, one unit across)."""
+    blob((0, 0, 0), (0.5, 0.5, 0.5)).write("meshes/scenery/crown.obj")
+    cylinder((0, -0.5, 0), 0.5, 1.0, 7, smooth=0).write("meshes/scenery/trunk.obj")
+
+
 def write_levels():
-    for number in range(1, 5):
+    write_scenery_shapes()
+    for number in sorted(PLANS):
+        write_level_template(number)
+    for number in range(1, 7):
         if not os.path.exists(os.path.join(ROOT, "templates", "levels", "level_%d.json" % number)):
             continue
+        if number not in PLANS:
+            gild_gates(number)
         level = load_level(number)
+        folder = os.path.join(ROOT, "meshes", "levels", "level_%d" % number)
+        for stale in os.listdir(folder) if os.path.isdir(folder) else []:
+            os.remove(os.path.join(folder, stale))
         line = road_line(level)
         check_band(level, line)
         streets = side_streets(level, line)
         write_road(number, level, line, streets)
         write_scenery(number, level, line, streets)
+        if "river" in PLANS.get(number, {}):
+            write_river(number, line)
+        if "overpass" in PLANS.get(number, {}):
+            write_overpass(number, line)
+    for number in sorted(PLANS):
+        # Again, now that the scenery's meshes are there to be listed.
+        write_level_template(number)
 
 
 def main():

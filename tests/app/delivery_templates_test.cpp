@@ -34,6 +34,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/text_label.h"
 #include "game/core/game_components.h"
+#include "game/delivery/chaikin_curve.h"
 #include "game/delivery/checkpoint.h"
 #include "game/delivery/citizen.h"
 #include "game/delivery/delivery_route.h"
@@ -311,16 +312,37 @@ TEST_P(LevelTemplateTest, CheckpointsAreTriggerGatesWithPriceLabelsOfDifferentVa
     EXPECT_GE(values.size(), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelTemplateTest,
-                         ::testing::Values("templates/levels/level_1.json",
-                                           "templates/levels/level_2.json",
-                                           "templates/levels/level_3.json",
-                                           "templates/levels/level_4.json"));
+TEST_P(LevelTemplateTest, CheckpointsStandWhereTheTruckCanDriveThroughThemBeforeTheCrowd) {
+    game::DeliveryRoute& route = Route();
+    std::vector<Vec3> line = Waypoints();
+    if (Field<bool>(route, "_smoothPath")) {
+        line = game::ChaikinCurve::SmoothPath(line, Field<int>(route, "_smoothingLevel"));
+    }
+    // The truck lags behind the line in the bends, so a gate at the band's edge there stands a
+    // little beyond the band; further out it would be out of reach.
+    constexpr float BEND_LAG = 2.5f;
+    for (const Ref<game::Checkpoint>& checkpoint :
+         Field<std::vector<Ref<game::Checkpoint>>>(route, "_checkpoints")) {
+        ASSERT_TRUE(checkpoint);
+        const Vec3 gate = checkpoint->Node().Position();
+        EXPECT_GT(gate.x, SPAWN_X) << checkpoint->Node().Name();
+        // Past the crowd the truck can no longer be repaired.
+        EXPECT_LT(gate.x, CROWD_MIN_X) << checkpoint->Node().Name();
+        EXPECT_LE(std::abs(gate.z - RouteZAt(line, gate.x)), route.MaxRouteOffset() + BEND_LAG)
+            << checkpoint->Node().Name();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, LevelTemplateTest,
+    ::testing::Values("templates/levels/level_1.json", "templates/levels/level_2.json",
+                      "templates/levels/level_3.json", "templates/levels/level_4.json",
+                      "templates/levels/level_5.json", "templates/levels/level_6.json"));
 
 TEST_F(DeliveryTemplatesTest, AtLeastTwoLevelsHaveACrossroadAndSomeAreSmoothedAndSomeNot) {
     int crossroads = 0;
     int smoothed = 0;
-    constexpr int LEVELS = 4;
+    constexpr int LEVELS = 6;
     for (int level = 1; level <= LEVELS; ++level) {
         const SceneNode& root = Load("templates/levels/level_" + std::to_string(level) + ".json");
         game::DeliveryRoute* route = root.GetComponent<game::DeliveryRoute>();

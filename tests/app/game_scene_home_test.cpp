@@ -79,7 +79,7 @@ TEST_F(GameSceneHomeTest, StationsAreUpgradedByTapsAndEachUpgradeSavesTheLevelTh
     TapStation("WheelsStation");
     EXPECT_FALSE(Station("BodyStation").IsSelected());
     EXPECT_TRUE(Station("WheelsStation").IsSelected());
-    ExpectUpgradeOffer("Upgrade Wheels", "-$250", false);
+    ExpectUpgradeOffer("Upgrade Wheels", "-$5000", false);
     TapStation("EngineStation");
     ExpectUpgradeOffer("Upgrade Engine", "MAX", false);
     ExpectUpgradeRefused(3, 100, {3, 1, 10});
@@ -99,11 +99,11 @@ TEST_F(GameSceneHomeTest, ALaunchRestoresTheStoredRecordMoneyBeyond32BitsInclude
     TapStation("WheelsStation");
     EXPECT_FALSE(Active("TutorialManager/Pointer3D"));
     EXPECT_FALSE(Active("UI/Tutorial/Pointer"));
-    ExpectUpgradeOffer("Upgrade Wheels", "-$1250", true);
+    ExpectUpgradeOffer("Upgrade Wheels", "-$25000", true);
     TapButton("UI/Home/Upgrade/Button");
-    ExpectHome(7, 4999998750, {3, 6, 2});
+    ExpectHome(7, 4999975000, {3, 6, 2});
     EXPECT_EQ(saves, (std::vector<std::string>{Record(7, 5000000000, "3,6,2", true),
-                                               Record(7, 4999998750, "3,6,2", true)}));
+                                               Record(7, 4999975000, "3,6,2", true)}));
     TapButton("UI/Home/PlayButton");
     EXPECT_EQ(Game().GameplayState(), game::GameplayState::Assembling);
 

@@ -42,7 +42,7 @@ protected:
     }
 };
 
-// The level of a player; four templates, so the fifth level starts them over.
+// The level of a player; six templates, so the seventh level starts them over.
 class EveryLevelRouteTest : public GameSceneRoutesTest,
                             public ::testing::WithParamInterface<int> {};
 
@@ -50,10 +50,10 @@ TEST_P(EveryLevelRouteTest, IsDrivenToItsFinishFromTheStartButton) {
     const int level = GetParam();
     Store(game::GameManager::SAVE_KEY, Record(level, 0, "1,1,1", true));
     Launch();
-    DriveLevel(level, ("Level" + std::to_string((level - 1) % 4 + 1)).c_str());
+    DriveLevel(level, ("Level" + std::to_string((level - 1) % 6 + 1)).c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(GameLevels, EveryLevelRouteTest, ::testing::Range(1, 6),
+INSTANTIATE_TEST_SUITE_P(GameLevels, EveryLevelRouteTest, ::testing::Range(1, 8),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return "Level" + std::to_string(info.param);
                          });
