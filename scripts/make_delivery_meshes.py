@@ -724,9 +724,9 @@ SCENERY_MATERIALS = [
     ("fields", "Fields", "DeliveryField"), ("fields_green", "FieldsGreen", "DeliveryFieldGreen"),
     ("water", "Water", "DeliveryWater"), ("rocks", "Rocks", "DeliveryRock"),
     ("banks", "Banks", "DeliveryPavement"), ("bridge", "Bridge", "DeliveryKerb"),
-    ("bridge_rails", "BridgeRails", "DeliveryRamp"), ("overpass", "Overpass", "DeliveryKerb"),
+    ("bridge_rails", "BridgeRails", "DeliveryGold"), ("overpass", "Overpass", "DeliveryKerb"),
     ("overpass_road", "OverpassRoad", "DeliveryRoad"),
-    ("overpass_rails", "OverpassRails", "DeliveryRamp"),
+    ("overpass_rails", "OverpassRails", "DeliveryGold"),
 ]
 
 
@@ -805,7 +805,7 @@ INK = [0.122, 0.141, 0.188, 1]
 def gate_overrides(value):
     overrides = {"": {"Checkpoint": {"_value": value}}}
     if value >= VALUABLE_GATE:
-        overrides["Banner"] = {"mesh": {"material": "DeliveryRamp"}}
+        overrides["Banner"] = {"mesh": {"material": "DeliveryGold"}}
         overrides["Label/Panel"] = {"Image": {"color": GOLD}}
         overrides["Label/PriceText"] = {"TextLabel": {"color": INK}}
     return overrides
