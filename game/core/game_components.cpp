@@ -29,6 +29,7 @@
 #include "game/ui/home_screen.h"
 #include "game/ui/level_panel.h"
 #include "game/ui/mute_button.h"
+#include "game/ui/pointer_hand.h"
 #include "game/ui/result_panel.h"
 #include "game/ui/sign_posts_controller.h"
 #include "game/ui/tutorial_manager.h"
@@ -75,6 +76,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<CanvasScalerRatioSetup>();
     registry.Register<Billboard>();
     registry.Register<MuteButton>();
+    registry.Register<PointerHand>();
     // Pools and pooled effects.
     registry.Register<ObjectPool>();
     registry.Register<PooledObject>();

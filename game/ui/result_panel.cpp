@@ -62,6 +62,7 @@ void ResultPanel::ShowSuccess(int64_t totalIncome, std::function<void()> onCompl
     Open();
     SetNodeActive(_successUI, true);
     SetNodeActive(_failUI, false);
+    SetIncomeShown(true);
     SetButtonActive(_continueButton, false);
     SetButtonActive(_restartButton, false);
     PlayResultsAnimation();
@@ -96,6 +97,7 @@ void ResultPanel::ShowFail() {
     SetButtonActive(_continueButton, false);
     SetButtonActive(_restartButton, true);
     SetNodeActive(_failUI, true);
+    SetIncomeShown(false);
     PlayResultsAnimation();
     GameSounds::Play(GameSounds::FAIL);
 }
@@ -129,8 +131,21 @@ engine::TweenAnimation* ResultPanel::ResultsAnimation() const {
 }
 
 void ResultPanel::PlayResultsAnimation() {
-    if (engine::TweenAnimation* body = ResultsAnimation()) {
-        body->Play();
+    engine::SceneNode* body = _resultsUI.Get();
+    if (body == nullptr) {
+        return;
+    }
+    // Only what is shown replays: the look that is off keeps its animations still.
+    std::vector<engine::TweenAnimation*> animations;
+    body->GetComponentsInChildren(animations);
+    for (engine::TweenAnimation* animation : animations) {
+        animation->Restart();
+    }
+}
+
+void ResultPanel::SetIncomeShown(bool shown) {
+    for (const engine::Ref<engine::SceneNode>& part : _incomeUI) {
+        SetNodeActive(part, shown);
     }
 }
 
