@@ -19,6 +19,7 @@
 #include "app/autoplayer.h"
 #include "app/play_session.h"
 #include "engine/ui/image.h"
+#include "game/ui/pointer_hand.h"
 #include "tests/app/game_scene.h"
 
 namespace {
@@ -144,8 +145,8 @@ protected:
         // 540 x 960 one for tall screens, as high for wider ones.
         const float scale = canvas->ScreenRect().Size().x / canvas->Rect().Size().x;
         const bool tall = height * 9 >= width * 16;
-        const float smallPhone = tall ? 540.0f / static_cast<float>(width)
-                                      : 960.0f / static_cast<float>(height);
+        const float smallPhone =
+            tall ? 540.0f / static_cast<float>(width) : 960.0f / static_cast<float>(height);
         std::vector<engine::TextLabel*> labels;
         Node("UI").GetComponentsInChildren(labels);
         for (const engine::TextLabel* label : labels) {
@@ -292,6 +293,103 @@ TEST_F(GameSceneScreensTest, AWreckedTruckGetsTheFailLookWithoutAnIncome) {
     TapButton("UI/ResultPanel/RestartButton");
     EXPECT_FALSE(Active("UI/ResultPanel"));
     EXPECT_TRUE(WaitUntil([&] { return Truck().IsDriving(); }, 2.0f));
+}
+
+// One gesture of a tutorial hand, frame by frame.
+struct Gesture {
+    std::vector<engine::Vec2> offsets;
+    std::vector<float> scales;
+    std::vector<float> rippleAlphas;
+
+    void Note(const game::PointerHand& hand, const engine::Image* ripple) {
+        offsets.push_back(hand.HandOffset());
+        scales.push_back(hand.HandScale());
+        rippleAlphas.push_back(ripple != nullptr ? ripple->Color().w : 0.0f);
+    }
+    // The hand came down onto its spot and pressed, and rose off it again; the ripple showed
+    // only after the press.
+    void ExpectTap() const {
+        ASSERT_FALSE(offsets.empty());
+        size_t down = offsets.size();
+        float highest = 0.0f;
+        for (size_t f = 0; f < offsets.size(); ++f) {
+            const float lift = glm::length(offsets[f]);
+            highest = std::max(highest, lift);
+            if (lift < 0.5f && down == offsets.size()) {
+                down = f;
+            }
+        }
+        ASSERT_LT(down, offsets.size()) << "the hand never reached its spot";
+        EXPECT_GT(highest, 50.0f) << "nor rose off it";
+        EXPECT_LT(*std::min_element(scales.begin(), scales.end()), 0.9f) << "pressed";
+        EXPECT_FLOAT_EQ(rippleAlphas.front(), 0.0f) << "no ripple before the press";
+        EXPECT_GT(
+            *std::max_element(rippleAlphas.begin() + static_cast<long>(down), rippleAlphas.end()),
+            0.3f);
+    }
+};
+
+TEST_F(GameSceneScreensTest,
+       TheTutorialsHandTapsWhereItPointsInTheSceneAndOnScreenAndSwipesBothWays) {
+    constexpr std::string_view SCENE_HAND = "TutorialManager/Pointer3D/Hand";
+    constexpr std::string_view SCREEN_HAND = "UI/Tutorial/Pointer";
+    constexpr std::string_view SWIPE_HAND = "UI/Tutorial/SwipeHint/Finger";
+    const auto hand = [this](std::string_view path) -> const game::PointerHand& {
+        return *Node(path).GetComponent<game::PointerHand>();
+    };
+    const auto ripple = [this](std::string_view path) {
+        return Node(path).GetComponent<engine::Image>();
+    };
+    Launch();
+    // While the first step points at the body's middle part: a whole gesture in the scene, the
+    // hand's fingertip over the part a player taps.
+    Gesture inScene;
+    float farthest = 0.0f;
+    beforeFrame = [&] {
+        if (Active(SCENE_HAND) && Tutorial().CurrentStep() == 0 && inScene.offsets.size() < 70) {
+            inScene.Note(hand(SCENE_HAND), ripple(std::string(SCENE_HAND) + "/Ripple"));
+            const engine::Vec2 tip = ScreenPointOf(std::string(SCENE_HAND));
+            const engine::Vec2 part = ScreenPointOf("Factory/BodyStation/Buttons/Part1/Cap");
+            farthest = std::max(farthest, glm::distance(tip, part));
+        }
+    };
+    // The body part is tapped when the chassis arrives, long after a whole gesture.
+    BuildALoad(1, 1, 1, 3u);
+    beforeFrame = nullptr;
+    EXPECT_EQ(inScene.offsets.size(), 70u);
+    inScene.ExpectTap();
+    EXPECT_LT(farthest, 0.06f * WIDTH) << "the hand points at the part to tap";
+
+    // On the start-delivery button: the fingertip comes down on the button's middle.
+    ASSERT_TRUE(Active(SCREEN_HAND));
+    Gesture onScreen;
+    float nearest = 1e9f;
+    for (int f = 0; f < 70; ++f) {
+        onScreen.Note(hand(SCREEN_HAND), ripple(std::string(SCREEN_HAND) + "/Ripple"));
+        const engine::RectTransform& finger =
+            *Node(std::string(SCREEN_HAND) + "/Hand").GetComponent<engine::RectTransform>();
+        const engine::Vec2 tip =
+            finger.ScreenRect().min + finger.Pivot() * finger.ScreenRect().Size();
+        nearest = std::min(nearest, glm::distance(tip, ScreenCentreOf("UI/StartDelivery/Button")));
+        Frames(1);
+    }
+    onScreen.ExpectTap();
+    EXPECT_LT(nearest, 2.0f);
+
+    // Driving: the swipe hint's hand slides to both sides, pressed, and makes no ripple.
+    TapButton("UI/StartDelivery/Button");
+    ASSERT_TRUE(Active(SWIPE_HAND));
+    float left = 0.0f;
+    float right = 0.0f;
+    for (int f = 0; f < 100; ++f) {
+        left = std::min(left, hand(SWIPE_HAND).HandOffset().x);
+        right = std::max(right, hand(SWIPE_HAND).HandOffset().x);
+        EXPECT_FLOAT_EQ(hand(SWIPE_HAND).HandOffset().y, 0.0f);
+        EXPECT_LT(hand(SWIPE_HAND).HandScale(), 1.0f);
+        Frames(1);
+    }
+    EXPECT_LT(left, -200.0f);
+    EXPECT_GT(right, 200.0f);
 }
 
 struct ScreenCase {
