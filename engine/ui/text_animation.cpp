@@ -169,10 +169,16 @@ void TextAnimation::ShowScramble(TextLabel& label, size_t settledBytes) {
 }
 
 void TextAnimation::ShowCount(TextLabel& label, double progress) {
-    // Ease-out (quadratic): the number races at first and slows into its end value.
+    // Ease-out (quadratic): the number races at first and slows into its end value. The way is
+    // measured without sign in 64 bits, so that any two whole numbers can be counted between.
     const double eased = 1.0 - (1.0 - progress) * (1.0 - progress);
-    const double span = static_cast<double>(_run.to) - static_cast<double>(_run.from);
-    const auto value = _run.from + static_cast<int64_t>(std::floor(span * eased));
+    const bool up = _run.to >= _run.from;
+    const uint64_t way = up ? static_cast<uint64_t>(_run.to) - static_cast<uint64_t>(_run.from)
+                            : static_cast<uint64_t>(_run.from) - static_cast<uint64_t>(_run.to);
+    const double covered = std::floor(static_cast<double>(way) * eased);
+    const uint64_t step = covered < static_cast<double>(way) ? static_cast<uint64_t>(covered) : way;
+    const auto value = static_cast<int64_t>(up ? static_cast<uint64_t>(_run.from) + step
+                                               : static_cast<uint64_t>(_run.from) - step);
     std::array<char, MAX_NUMBER_BYTES> digits{};
     const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value);
     std::string& shown = _run.shown;

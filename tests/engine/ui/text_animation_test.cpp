@@ -118,7 +118,8 @@ TEST_F(TextAnimationTest, CountRunsTheNumberToItsEndSlowingDownOnTheWay) {
         long long from, to;
     };
     for (const Case c : {Case{0, 1250}, Case{1359, 1020}, Case{-40, 40}, Case{7, 7},
-                         Case{0, 9'000'000'000'000'000'000}}) {
+                         Case{0, 9'000'000'000'000'000'000},
+                         Case{-9'000'000'000'000'000'000, 9'000'000'000'000'000'000}}) {
         int completions = 0;
         animation.Count("$", c.from, c.to, 1.0f, [&completions] { ++completions; });
         EXPECT_EQ(label.Text(), "$" + std::to_string(c.from)) << "starts on the first value";
