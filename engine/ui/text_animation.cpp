@@ -102,11 +102,12 @@ void TextAnimation::Begin(Mode mode, std::string_view newText, float seconds, Ca
     }
     // Room for the whole text up front: the frames of the animation then allocate nothing.
     label->ReserveText(_run.target.size());
-    if (mode != Mode::Type) {
+    if (mode == Mode::Scramble) {
+        _run.shown.reserve(_run.target.size());
+    } else if (mode == Mode::Count) {
+        // Any number between the two ends fits.
         _run.shown.reserve(std::max(_run.target.size(), _run.prefixBytes + MAX_NUMBER_BYTES));
-        if (mode == Mode::Count) {
-            label->ReserveText(_run.shown.capacity());
-        }
+        label->ReserveText(_run.shown.capacity());
     }
     Show();
 }

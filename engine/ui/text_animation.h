@@ -7,7 +7,7 @@
 //   Count    a prefix and a whole number that runs from one value to another over `seconds`,
 //            fast at first and slowing into the end value (an ease-out), so a score or a sum of
 //            money is seen to add up ("$0" ... "$1250").
-// All end exactly on the new text and then call onComplete once. Starting either replaces a
+// All end exactly on the new text and then call onComplete once. Starting any replaces a
 // running animation, whose onComplete is then never called; Stop ends one without calling it.
 // With `seconds` <= 0 the text is set at once and onComplete is called before the call returns.
 // Characters are UTF-8 code points, so a multi-byte character is never cut in half.

@@ -1,7 +1,7 @@
 // The panel at the end of a delivery: on success it counts the income up and then adds it to the
 // money through a callback, and offers Continue; on failure it offers Restart. Each opening
 // replays every tween animation of the panel's body from the start (the body's pop, and those of
-// the look shown: stars, a shaking cross), and the income's parts show on success only.
+// the look shown: the stars, the wreck badge), and the income's parts show on success only.
 #pragma once
 
 #include <cstdint>
