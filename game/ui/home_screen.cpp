@@ -4,6 +4,7 @@
 
 #include "engine/data/field_traits.h"
 #include "engine/scene/scene_node.h"
+#include "engine/tween/tween_animation.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/rect_transform.h"
@@ -121,6 +122,17 @@ void HomeScreen::ShowUpgradeLook(const UpgradeCardLook& look, bool isMax) {
     }
 }
 
+void HomeScreen::PopUpgradeCard() {
+    // Each station tapped pops its card in again, by the card's authored tween.
+    engine::Button* upgrade = _upgradeSelectedWorkstationButton.Get();
+    if (upgrade == nullptr || !IsAnyWorkstationSelected()) {
+        return;
+    }
+    if (auto* pop = upgrade->Node().GetComponent<engine::TweenAnimation>()) {
+        pop->Restart();
+    }
+}
+
 void HomeScreen::RebuildPriceLayout() {
     const engine::TextLabel* price = _upgradeSelectedWorkstationPriceText.Get();
     if (price == nullptr || price->Node().Parent() == nullptr) {
@@ -146,6 +158,7 @@ void HomeScreen::OnWorkstationSelected(Workstation& workstation) {
         AdvanceTutorial();
     }
     RefreshUpgradeWorkstationButton();
+    PopUpgradeCard();
 }
 
 void HomeScreen::TryUpgardeSelectedWokrstation() {

@@ -1,7 +1,8 @@
 // The screen between levels: Play, and the upgrade of the workstation the player tapped, with its
 // caption, its level, its price (or "MAX") and whether the player can afford it. The upgrade card
 // has three authored looks: affordable, too dear (greyed, the price in the danger colour) and at
-// the top level (no coin, "MAX").
+// the top level (no coin, "MAX"). The card pops in by its own tween animation whenever a station
+// is newly selected.
 #pragma once
 
 #include <cstdint>
@@ -53,6 +54,7 @@ private:
     void Play();
     void RebuildPriceLayout();
     void ShowUpgradeLook(const UpgradeCardLook& look, bool isMax);
+    void PopUpgradeCard();
 
     engine::Ref<engine::Button> _playButton;
     engine::Ref<engine::Button> _upgradeSelectedWorkstationButton;

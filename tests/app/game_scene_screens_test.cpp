@@ -177,6 +177,9 @@ TEST_F(GameSceneScreensTest, TheStationCardShowsTheLevelAndLooksAffordableTooDea
     Launch();
 
     TapStation("BodyStation");
+    EXPECT_LT(ScaleOf(CARD), 0.95f) << "the card pops in";
+    RunFor(0.4f);
+    EXPECT_FLOAT_EQ(ScaleOf(CARD), 1.0f);
     EXPECT_EQ(Text(LEVEL), "Level 1");
     EXPECT_EQ(Text(PRICE), "-$300");
     EXPECT_TRUE(IsMoneyGold(ColorOf(CARD))) << "affordable: the card in the money's gold";
@@ -185,6 +188,7 @@ TEST_F(GameSceneScreensTest, TheStationCardShowsTheLevelAndLooksAffordableTooDea
     const engine::Vec4 affordable = ColorOf(CARD);
 
     TapStation("WheelsStation");
+    EXPECT_LT(ScaleOf(CARD), 0.95f) << "another station's card pops in again";
     EXPECT_EQ(Text(LEVEL), "Level 3");
     EXPECT_EQ(Text(PRICE), "-$750");
     EXPECT_TRUE(IsGrey(ColorOf(CARD))) << "too dear: the card greyed";
