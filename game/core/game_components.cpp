@@ -30,6 +30,7 @@
 #include "game/ui/level_panel.h"
 #include "game/ui/mute_button.h"
 #include "game/ui/pointer_hand.h"
+#include "game/ui/pop_on_show.h"
 #include "game/ui/result_panel.h"
 #include "game/ui/sign_posts_controller.h"
 #include "game/ui/tutorial_manager.h"
@@ -77,6 +78,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<Billboard>();
     registry.Register<MuteButton>();
     registry.Register<PointerHand>();
+    registry.Register<PopOnShow>();
     // Pools and pooled effects.
     registry.Register<ObjectPool>();
     registry.Register<PooledObject>();

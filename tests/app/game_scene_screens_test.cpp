@@ -232,8 +232,12 @@ TEST_F(GameSceneScreensTest, TheResultPanelPopsCountsTheIncomeUpAndTheMoneyCount
     std::vector<float> starScales;
     std::vector<int64_t> counted;
     std::vector<std::pair<int64_t, float>> moneyAndPulse;
+    std::vector<float> continueScales;
     const double openedAt = Now();
     while (Now() - openedAt < 3.2) {
+        if (Active("UI/ResultPanel/ContinueButton")) {
+            continueScales.push_back(ScaleOf("UI/ResultPanel/ContinueButton"));
+        }
         panelScales.push_back(ScaleOf("UI/ResultPanel/Results"));
         starScales.push_back(ScaleOf("UI/ResultPanel/Results/Success/StarMiddle"));
         counted.push_back(std::stoll(Text(INCOME).substr(1)));
@@ -247,6 +251,10 @@ TEST_F(GameSceneScreensTest, TheResultPanelPopsCountsTheIncomeUpAndTheMoneyCount
     EXPECT_FLOAT_EQ(panelScales[30], 1.0f);
     EXPECT_LT(starScales.front(), 0.1f) << "the stars pop after it";
     EXPECT_FLOAT_EQ(starScales.back(), 1.0f);
+    ASSERT_FALSE(continueScales.empty());
+    EXPECT_LT(continueScales.front(), 0.9f) << "Continue pops in when it is shown";
+    EXPECT_GT(*std::max_element(continueScales.begin(), continueScales.end()), 1.02f);
+    EXPECT_FLOAT_EQ(continueScales.back(), 1.0f);
 
     // Counted up: "$0" while Continue waits, then rising through many amounts to the income.
     EXPECT_EQ(counted.front(), 0);
