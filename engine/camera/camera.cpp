@@ -65,17 +65,26 @@ Mat4 Camera::ViewMatrix() const {
            glm::translate(Mat4(1.0f), -node.Position());
 }
 
-Mat4 Camera::ProjectionMatrix(float aspect) const {
+float Camera::VerticalFieldOfView(float aspect) const {
     const float fov = std::clamp(_fieldOfView, MIN_FOV, MAX_FOV);
-    return glm::perspectiveLH_NO(glm::radians(fov), aspect > 0.0f ? aspect : 1.0f, _nearClip,
-                                 _farClip);
+    if (_fitAspect <= 0.0f || aspect <= 0.0f || aspect >= _fitAspect) {
+        return fov;
+    }
+    // The same half-width on the plane z = 1 as at the fitted shape.
+    const float tanHalf = std::tan(glm::radians(fov) * 0.5f) * _fitAspect / aspect;
+    return std::min(glm::degrees(2.0f * std::atan(tanHalf)), MAX_FOV);
+}
+
+Mat4 Camera::ProjectionMatrix(float aspect) const {
+    return glm::perspectiveLH_NO(glm::radians(VerticalFieldOfView(aspect)),
+                                 aspect > 0.0f ? aspect : 1.0f, _nearClip, _farClip);
 }
 
 Ray Camera::ScreenPointToRay(Vec2 screenPoint, Vec2 screenSize) const {
     const float aspect = AspectOf(screenSize);
     const Vec2 size = glm::max(screenSize, Vec2(1e-6f));
     const Vec2 ndc = screenPoint / size * 2.0f - 1.0f;
-    const float tanHalf = std::tan(glm::radians(std::clamp(_fieldOfView, MIN_FOV, MAX_FOV)) * 0.5f);
+    const float tanHalf = std::tan(glm::radians(VerticalFieldOfView(aspect)) * 0.5f);
     // The point of the view-space plane z = 1 under the screen point.
     const Vec3 onPlane(ndc.x * tanHalf * aspect, ndc.y * tanHalf, 1.0f);
     const SceneNode& node = Node();
@@ -90,7 +99,7 @@ Vec3 Camera::WorldToScreenPoint(Vec3 worldPoint, Vec2 screenSize) const {
     const SceneNode& node = Node();
     const Vec3 view = glm::conjugate(node.Rotation()) * (worldPoint - node.Position());
     const float aspect = AspectOf(screenSize);
-    const float tanHalf = std::tan(glm::radians(std::clamp(_fieldOfView, MIN_FOV, MAX_FOV)) * 0.5f);
+    const float tanHalf = std::tan(glm::radians(VerticalFieldOfView(aspect)) * 0.5f);
     // On the camera plane itself there is no projection; keep the numbers finite.
     const float depth = std::abs(view.z) > 1e-7f ? view.z : 1e-7f;
     const Vec2 ndc(view.x / (depth * tanHalf * aspect), view.y / (depth * tanHalf));

@@ -12,6 +12,7 @@
 // must be current before they wake; without one Main() logs once and returns null.
 #pragma once
 
+#include <algorithm>
 #include <string_view>
 
 #include "engine/math/ray.h"
@@ -34,6 +35,7 @@ public:
         v("nearClip", _nearClip);
         v("farClip", _farClip);
         v("clearColor", _clearColor);
+        v("fitAspect", _fitAspect);
     }
 
     // Authored lenses out of range are brought back into it (with a warning).
@@ -49,6 +51,14 @@ public:
     float NearClip() const { return _nearClip; }
     float FarClip() const { return _farClip; }
     void SetClipPlanes(float nearClip, float farClip);
+    // The narrowest width / height that still sees the whole width of the view: on a narrower
+    // (taller) screen the vertical field of view opens until the horizontal one is what it is at
+    // this shape, so a scene framed for one phone keeps its sides on a taller one. 0 (the
+    // default) keeps the vertical field of view at every shape.
+    float FitAspect() const { return _fitAspect; }
+    void SetFitAspect(float aspect) { _fitAspect = std::max(aspect, 0.0f); }
+    // The vertical field of view, in degrees, on a screen of width / height `aspect`.
+    float VerticalFieldOfView(float aspect) const;
     // Linear RGBA.
     Vec4 ClearColor() const { return _clearColor; }
     void SetClearColor(Vec4 color) { _clearColor = color; }
@@ -75,6 +85,7 @@ private:
     float _nearClip = 0.3f;
     float _farClip = 1000.0f;
     Vec4 _clearColor{0.19f, 0.30f, 0.47f, 1.0f};
+    float _fitAspect = 0.0f;
 };
 
 }  // namespace engine

@@ -37,7 +37,6 @@ constexpr const char* FONT_FILE = "fonts/DejaVuSans.ttf";
 
 // Button looks, multiplied into the colours of the button's node and everything below it.
 constexpr Vec4 PRESSED_TINT{0.7f, 0.7f, 0.7f, 1.0f};
-constexpr Vec4 NON_INTERACTABLE_TINT{0.6f, 0.6f, 0.6f, 0.5f};
 
 constexpr std::string_view VERTEX_SHADER = R"(
 layout(location = 0) in vec3 a_position;
@@ -494,7 +493,7 @@ struct UiRenderer::Impl {
         if (const Button* button = node.GetComponent<Button>();
             button != nullptr && button->IsActiveAndEnabled()) {
             if (!button->Interactable()) {
-                tint *= NON_INTERACTABLE_TINT;
+                tint *= button->DisabledTint();
             } else if (button->IsPressed()) {
                 tint *= PRESSED_TINT;
             }

@@ -1,6 +1,9 @@
 // TextAnimation: typing and scrambling text into a label.
 #include "engine/ui/text_animation.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <utility>
 
@@ -18,6 +21,8 @@ namespace {
 constexpr double TIME_EPSILON = 1e-5;
 constexpr int FIRST_RANDOM_CHARACTER = '!';
 constexpr int LAST_RANDOM_CHARACTER = '~';
+// The longest 64-bit whole number, sign included: "-9223372036854775808".
+constexpr size_t MAX_NUMBER_BYTES = 20;
 
 bool IsContinuationByte(char c) {
     return (static_cast<unsigned char>(c) & 0xC0u) == 0x80u;
@@ -59,6 +64,17 @@ void TextAnimation::Scramble(std::string_view newText, float seconds, Callback o
     Begin(Mode::Scramble, newText, seconds, std::move(onComplete));
 }
 
+void TextAnimation::Count(std::string_view prefix, int64_t from, int64_t to, float seconds,
+                          Callback onComplete) {
+    _run.prefixBytes = prefix.size();
+    _run.from = from;
+    _run.to = to;
+    // The target is the end text; the frames rewrite only the number after the prefix.
+    std::string text(prefix);
+    text += std::to_string(to);
+    Begin(Mode::Count, text, seconds, std::move(onComplete));
+}
+
 void TextAnimation::Stop() {
     _run.mode = Mode::None;
     _run.onComplete = nullptr;
@@ -88,6 +104,10 @@ void TextAnimation::Begin(Mode mode, std::string_view newText, float seconds, Ca
     label->ReserveText(_run.target.size());
     if (mode == Mode::Scramble) {
         _run.shown.reserve(_run.target.size());
+    } else if (mode == Mode::Count) {
+        // Any number between the two ends fits.
+        _run.shown.reserve(std::max(_run.target.size(), _run.prefixBytes + MAX_NUMBER_BYTES));
+        label->ReserveText(_run.shown.capacity());
     }
     Show();
 }
@@ -117,10 +137,23 @@ bool TextAnimation::Show() {
     const auto settled =
         static_cast<size_t>(std::floor(progress * static_cast<double>(_run.characters)));
     const size_t settledBytes = OffsetOfCharacter(_run.target, settled);
-    if (_run.mode == Mode::Type) {
-        label->SetText(std::string_view(_run.target).substr(0, settledBytes));
-        return true;
+    switch (_run.mode) {
+        case Mode::Type:
+            label->SetText(std::string_view(_run.target).substr(0, settledBytes));
+            break;
+        case Mode::Scramble:
+            ShowScramble(*label, settledBytes);
+            break;
+        case Mode::Count:
+            ShowCount(*label, progress);
+            break;
+        case Mode::None:
+            break;
     }
+    return true;
+}
+
+void TextAnimation::ShowScramble(TextLabel& label, size_t settledBytes) {
     std::string& shown = _run.shown;
     shown.assign(_run.target, 0, settledBytes);
     Random& random = Random::Shared();
@@ -133,8 +166,26 @@ bool TextAnimation::Show() {
                                         : static_cast<char>(random.Range(
                                               FIRST_RANDOM_CHARACTER, LAST_RANDOM_CHARACTER + 1)));
     }
-    label->SetText(shown);
-    return true;
+    label.SetText(shown);
+}
+
+void TextAnimation::ShowCount(TextLabel& label, double progress) {
+    // Ease-out (quadratic): the number races at first and slows into its end value. The way is
+    // measured without sign in 64 bits, so that any two whole numbers can be counted between.
+    const double eased = 1.0 - (1.0 - progress) * (1.0 - progress);
+    const bool up = _run.to >= _run.from;
+    const uint64_t way = up ? static_cast<uint64_t>(_run.to) - static_cast<uint64_t>(_run.from)
+                            : static_cast<uint64_t>(_run.from) - static_cast<uint64_t>(_run.to);
+    const double covered = std::floor(static_cast<double>(way) * eased);
+    const uint64_t step = covered < static_cast<double>(way) ? static_cast<uint64_t>(covered) : way;
+    const auto value = static_cast<int64_t>(up ? static_cast<uint64_t>(_run.from) + step
+                                               : static_cast<uint64_t>(_run.from) - step);
+    std::array<char, MAX_NUMBER_BYTES> digits{};
+    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    std::string& shown = _run.shown;
+    shown.assign(_run.target, 0, _run.prefixBytes);
+    shown.append(digits.data(), written.ptr);
+    label.SetText(shown);
 }
 
 void TextAnimation::Finish() {

@@ -32,6 +32,8 @@
 #include "game/ui/home_screen.h"
 #include "game/ui/level_panel.h"
 #include "game/ui/mute_button.h"
+#include "game/ui/pointer_hand.h"
+#include "game/ui/pop_on_show.h"
 #include "game/ui/result_panel.h"
 #include "game/ui/sign_posts_controller.h"
 #include "game/ui/tutorial_manager.h"
@@ -86,6 +88,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<CanvasScalerRatioSetup>();
     registry.Register<Billboard>();
     registry.Register<MuteButton>();
+    registry.Register<PointerHand>();
+    registry.Register<PopOnShow>();
     // Pools and pooled effects.
     registry.Register<ObjectPool>();
     registry.Register<PooledObject>();

@@ -4,6 +4,8 @@
 
 #include "engine/data/field_traits.h"
 #include "engine/scene/scene_node.h"
+#include "engine/tween/tween_animation.h"
+#include "engine/ui/image.h"
 #include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/game_manager.h"
@@ -83,15 +85,52 @@ void HomeScreen::RefreshUpgradeWorkstationButton() {
         if (engine::TextLabel* price = _upgradeSelectedWorkstationPriceText.Get()) {
             price->SetText(isMax ? std::string(MAX_LEVEL_TEXT) : "-$" + std::to_string(cost));
         }
-        if (upgrade != nullptr) {
-            const GameManager* manager = GameManager::Instance();
-            upgrade->SetInteractable(!isMax && manager != nullptr && manager->HasEnoughMoney(cost));
+        if (engine::TextLabel* level = _selectedWorkstationLevelText.Get()) {
+            level->SetText("Level " + std::to_string(selected->CurrentLevel()));
         }
+        const GameManager* manager = GameManager::Instance();
+        const bool affordable = manager != nullptr && manager->HasEnoughMoney(cost);
+        if (upgrade != nullptr) {
+            upgrade->SetInteractable(!isMax && affordable);
+        }
+        ShowUpgradeLook(isMax ? _maxLook : affordable ? _affordableLook : _unaffordableLook, isMax);
     }
     if (upgrade != nullptr) {
         BehaviourExtensions::SetActive(*upgrade, IsAnyWorkstationSelected());
     }
     RebuildPriceLayout();
+}
+
+void HomeScreen::ShowUpgradeLook(const UpgradeCardLook& look, bool isMax) {
+    if (engine::Button* upgrade = _upgradeSelectedWorkstationButton.Get()) {
+        if (auto* image = upgrade->Node().GetComponent<engine::Image>()) {
+            image->SetColor(look.cardColor);
+        }
+    }
+    for (const engine::Ref<engine::TextLabel>& text :
+         {_upgradeSelectedWorkstationButtonText, _selectedWorkstationLevelText}) {
+        if (engine::TextLabel* label = text.Get()) {
+            label->SetColor(look.textColor);
+        }
+    }
+    if (engine::TextLabel* label = _upgradeSelectedWorkstationPriceText.Get()) {
+        label->SetColor(look.priceColor);
+    }
+    // A station at the top level has nothing left to pay for.
+    if (engine::SceneNode* coin = _upgradePriceCoin.Get()) {
+        coin->SetActive(!isMax);
+    }
+}
+
+void HomeScreen::PopUpgradeCard() {
+    // Each station tapped pops its card in again, by the card's authored tween.
+    engine::Button* upgrade = _upgradeSelectedWorkstationButton.Get();
+    if (upgrade == nullptr || !IsAnyWorkstationSelected()) {
+        return;
+    }
+    if (auto* pop = upgrade->Node().GetComponent<engine::TweenAnimation>()) {
+        pop->Restart();
+    }
 }
 
 void HomeScreen::RebuildPriceLayout() {
@@ -119,6 +158,7 @@ void HomeScreen::OnWorkstationSelected(Workstation& workstation) {
         AdvanceTutorial();
     }
     RefreshUpgradeWorkstationButton();
+    PopUpgradeCard();
 }
 
 void HomeScreen::TryUpgardeSelectedWokrstation() {

@@ -9,17 +9,17 @@ std::string MoneyText::Format(int64_t amount) {
     return "$" + std::to_string(amount);
 }
 
-void MoneyText::Scramble(engine::TextLabel& label, int64_t amount, float seconds) {
+void MoneyText::Count(engine::TextLabel& label, int64_t from, int64_t to, float seconds) {
     engine::SceneNode& node = label.Node();
     auto* animation = node.GetComponent<engine::TextAnimation>();
     if (animation == nullptr) {
         animation = &node.AddComponent<engine::TextAnimation>();
     }
     label.SetRichText(true);
-    animation->Scramble(Format(amount), seconds);
+    animation->Count("$", from, to, seconds);
 }
 
-void MoneyText::StopScramble(engine::TextLabel& label) {
+void MoneyText::StopCount(engine::TextLabel& label) {
     if (auto* animation = label.Node().GetComponent<engine::TextAnimation>()) {
         animation->Stop();
     }

@@ -43,8 +43,8 @@ void ResultPanel::Awake() {
 void ResultPanel::Hide() {
     Node().SetActive(false);
     if (engine::TextLabel* label = _moneyText.Get()) {
-        // A scramble frozen by the deactivation must not come back over "$0" on the next opening.
-        MoneyText::StopScramble(*label);
+        // A count frozen by the deactivation must not come back over "$0" on the next opening.
+        MoneyText::StopCount(*label);
         label->SetText(MoneyText::Format(0));
     }
     _continueDelay->Kill();
@@ -62,6 +62,7 @@ void ResultPanel::ShowSuccess(int64_t totalIncome, std::function<void()> onCompl
     Open();
     SetNodeActive(_successUI, true);
     SetNodeActive(_failUI, false);
+    SetIncomeShown(true);
     SetButtonActive(_continueButton, false);
     SetButtonActive(_restartButton, false);
     PlayResultsAnimation();
@@ -69,21 +70,21 @@ void ResultPanel::ShowSuccess(int64_t totalIncome, std::function<void()> onCompl
     _continueDelay->Kill();
     _continueDelay = engine::Tweens::DelayedCall(CONTINUE_DELAY, [this] {
         SetButtonActive(_continueButton, true);
-        ScrambleText();
+        CountIncome();
     });
 }
 
-void ResultPanel::ScrambleText() {
+void ResultPanel::CountIncome() {
     engine::TextLabel* label = _moneyText.Get();
     if (_totalIncome == 0 || label == nullptr) {
         return;
     }
     const engine::WorkOwner::Scope owner(*this);
-    MoneyText::Scramble(*label, _totalIncome, SCRAMBLE_TIME);
-    GameSounds::CountIncome(SCRAMBLE_TIME);
+    MoneyText::Count(*label, 0, _totalIncome, COUNT_TIME);
+    GameSounds::CountIncome(COUNT_TIME);
     // Timed apart from the label's animation: Continue hides the panel (and so freezes the
     // label) before the count may have ended, and the income must still arrive, once.
-    _incomeCall = engine::Tweens::DelayedCall(SCRAMBLE_TIME, [onComplete = _onComplete] {
+    _incomeCall = engine::Tweens::DelayedCall(COUNT_TIME, [onComplete = _onComplete] {
         if (onComplete) {
             onComplete();
         }
@@ -96,6 +97,7 @@ void ResultPanel::ShowFail() {
     SetButtonActive(_continueButton, false);
     SetButtonActive(_restartButton, true);
     SetNodeActive(_failUI, true);
+    SetIncomeShown(false);
     PlayResultsAnimation();
     GameSounds::Play(GameSounds::FAIL);
 }
@@ -129,8 +131,21 @@ engine::TweenAnimation* ResultPanel::ResultsAnimation() const {
 }
 
 void ResultPanel::PlayResultsAnimation() {
-    if (engine::TweenAnimation* body = ResultsAnimation()) {
-        body->Play();
+    engine::SceneNode* body = _resultsUI.Get();
+    if (body == nullptr) {
+        return;
+    }
+    // Only what is shown replays: the look that is off keeps its animations still.
+    std::vector<engine::TweenAnimation*> animations;
+    body->GetComponentsInChildren(animations);
+    for (engine::TweenAnimation* animation : animations) {
+        animation->Restart();
+    }
+}
+
+void ResultPanel::SetIncomeShown(bool shown) {
+    for (const engine::Ref<engine::SceneNode>& part : _incomeUI) {
+        SetNodeActive(part, shown);
     }
 }
 

@@ -1,10 +1,13 @@
 // The panel at the end of a delivery: on success it counts the income up and then adds it to the
-// money through a callback, and offers Continue; on failure it offers Restart.
+// money through a callback, and offers Continue; on failure it offers Restart. Each opening
+// replays every tween animation of the panel's body from the start (the body's pop, and those of
+// the look shown: the stars, the wreck badge), and the income's parts show on success only.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/unshared.h"
 #include "engine/scene/component.h"
@@ -20,7 +23,7 @@ class ResultPanel : public engine::Component {
 public:
     static constexpr std::string_view TYPE_NAME = "ResultPanel";
     static constexpr float CONTINUE_DELAY = 1.5f;
-    static constexpr float SCRAMBLE_TIME = 1.0f;
+    static constexpr float COUNT_TIME = 1.0f;
 
     template <class V>
     void VisitFields(V& v) {
@@ -30,12 +33,13 @@ public:
         v("_successUI", _successUI);
         v("_restartButton", _restartButton);
         v("_failUI", _failUI);
+        v("_incomeUI", _incomeUI);
     }
 
     void ShowSuccess(int64_t totalIncome, std::function<void()> onComplete);
     void ShowFail();
     void Hide();
-    void ScrambleText();
+    void CountIncome();
 
 protected:
     void Awake() override;
@@ -46,6 +50,7 @@ private:
     void Open();
     engine::TweenAnimation* ResultsAnimation() const;
     void PlayResultsAnimation();
+    void SetIncomeShown(bool shown);
 
     engine::Ref<engine::SceneNode> _resultsUI;
     engine::Ref<engine::TextLabel> _moneyText;
@@ -53,6 +58,7 @@ private:
     engine::Ref<engine::SceneNode> _successUI;
     engine::Ref<engine::Button> _restartButton;
     engine::Ref<engine::SceneNode> _failUI;
+    std::vector<engine::Ref<engine::SceneNode>> _incomeUI;
     int64_t _totalIncome = 0;
     std::function<void()> _onComplete;
     bool _opening = false;

@@ -89,7 +89,13 @@ protected:
 
     void SetUp() override {
         Reseed(SEED);
-        engine::Screen::SetSize(WIDTH, HEIGHT);
+        UseScreen(WIDTH, HEIGHT);
+    }
+    // The size of the phone's screen the next Launch plays on.
+    void UseScreen(int screenWidth, int screenHeight) {
+        width = screenWidth;
+        height = screenHeight;
+        engine::Screen::SetSize(width, height);
     }
     // Every random choice (traffic, lanes, citizens) comes from identifiers, which the
     // randomizer reseeds from on each draw: seed them so that every run plays the same.
@@ -117,7 +123,7 @@ protected:
         // As a run given --save does.
         app::SaveLocation::Use(SaveFile());
         engine = std::make_unique<engine::Engine>(CARFACTORY_ASSETS_DIR);
-        engine->Ui().SetScreenSize(engine::Vec2(WIDTH, HEIGHT));
+        engine->Ui().SetScreenSize(engine::Vec2(width, height));
         engine::RegisterEngineComponents(engine->Registry());
         game::RegisterGameComponents(engine->Registry());
         app::AssetNameChecks::Install(*engine, CARFACTORY_ASSETS_DIR);
@@ -188,7 +194,7 @@ protected:
     }
     engine::Vec2 ScreenPointOf(engine::Vec3 world) const {
         const engine::Vec3 point =
-            engine::Camera::Main()->WorldToScreenPoint(world, engine::Vec2(WIDTH, HEIGHT));
+            engine::Camera::Main()->WorldToScreenPoint(world, engine::Vec2(width, height));
         return {point.x, point.y};
     }
     engine::Vec2 ScreenPointOf(std::string_view worldPath) const {
@@ -293,6 +299,8 @@ protected:
     }
 
     fixtures::TempFolder folder;
+    int width = WIDTH;
+    int height = HEIGHT;
     std::unique_ptr<engine::Engine> engine;
     std::list<engine::ScriptedFinger> fingers;
     // Runs before each frame's fingers are fed (a test's own player).

@@ -84,6 +84,40 @@ TEST_F(CameraTest, WorldToScreenPointInvertsScreenPointToRay) {
     EXPECT_LT(mainCamera->WorldToScreenPoint(behind, SCREEN).z, 0.0f);
 }
 
+TEST_F(CameraTest, AFittedShapeKeepsTheViewsWidthOnTallerScreensAndItsHeightOnWiderOnes) {
+    constexpr Vec2 FITTED{1080.0f, 1920.0f};
+    mainCamera->SetFitAspect(FITTED.x / FITTED.y);
+    // The points at the middle of the fitted screen's left edge and of its top edge, 30 units
+    // away.
+    const Vec3 side = mainCamera->ScreenPointToRay({0.0f, FITTED.y * 0.5f}, FITTED).PointAt(30.0f);
+    const Vec3 top =
+        mainCamera->ScreenPointToRay({FITTED.x * 0.5f, FITTED.y}, FITTED).PointAt(30.0f);
+    EXPECT_FLOAT_EQ(mainCamera->VerticalFieldOfView(FITTED.x / FITTED.y), 50.0f);
+
+    struct Case {
+        Vec2 screen;
+        bool keepsWidth;  // taller than the fitted shape
+    };
+    for (const Case c : {Case{{1080, 2340}, true}, Case{{1080, 2520}, true},
+                         Case{{1000, 1000}, false}, Case{{1920, 1080}, false}}) {
+        const Vec3 sideOnScreen = mainCamera->WorldToScreenPoint(side, c.screen);
+        const Vec3 topOnScreen = mainCamera->WorldToScreenPoint(top, c.screen);
+        if (c.keepsWidth) {
+            EXPECT_NEAR(sideOnScreen.x, 0.0f, 0.5f) << c.screen.y << ": the sides stay in view";
+            EXPECT_LT(topOnScreen.y, c.screen.y - 1.0f) << "and more is seen above and below";
+            EXPECT_GT(mainCamera->VerticalFieldOfView(c.screen.x / c.screen.y), 50.0f);
+        } else {
+            EXPECT_NEAR(topOnScreen.y, c.screen.y, 0.5f) << c.screen.x << ": the height is kept";
+            EXPECT_FLOAT_EQ(mainCamera->VerticalFieldOfView(c.screen.x / c.screen.y), 50.0f);
+        }
+        // Picking and drawing agree on the opened view.
+        const float aspect = c.screen.x / c.screen.y;
+        const Vec4 clip =
+            mainCamera->ProjectionMatrix(aspect) * mainCamera->ViewMatrix() * Vec4(side, 1.0f);
+        EXPECT_NEAR((clip.x / clip.w + 1.0f) * 0.5f * c.screen.x, sideOnScreen.x, 0.05f);
+    }
+}
+
 TEST_F(CameraTest, MainIsTheFirstEnabledCameraOnAMainCameraNode) {
     SceneNode& untagged = scene.CreateNode("Overlay");
     untagged.AddComponent<Camera>();

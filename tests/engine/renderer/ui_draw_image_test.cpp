@@ -119,11 +119,15 @@ TEST_F(UiDrawImageTest, ButtonsLookPressedAndNonInteractable) {
     Image& normal = MakeImage(canvas, "normal", {0, 0}, {50, 50});
     Image& pressed = MakeImage(canvas, "pressed", {60, 0}, {50, 50});
     Image& off = MakeImage(canvas, "off", {120, 0}, {50, 50});
-    for (Image* image : {&normal, &pressed, &off}) {
+    Image& ownLook = MakeImage(canvas, "ownLook", {180, 0}, {50, 50});
+    for (Image* image : {&normal, &pressed, &off, &ownLook}) {
         image->SetColor(WHITE);
         image->Node().AddComponent<Button>();
     }
     off.Node().GetComponent<Button>()->SetInteractable(false);
+    // A button whose screen draws its own disabled look.
+    ownLook.Node().GetComponent<Button>()->SetInteractable(false);
+    ownLook.Node().GetComponent<Button>()->SetDisabledTint({1, 0.5f, 1, 1});
     Step();
     ASSERT_TRUE(ui.PointerDown(1, {85, 25}));
     DrawFrame();
@@ -135,6 +139,7 @@ TEST_F(UiDrawImageTest, ButtonsLookPressedAndNonInteractable) {
     EXPECT_LT(pressedLook.r, normalLook.r) << "pressed is darker: " << pressedLook;
     EXPECT_LT(offLook.r, normalLook.r) << "non-interactable is greyed: " << offLook;
     EXPECT_NE(offLook, pressedLook) << "the two looks are told apart";
+    EXPECT_EQ(Pixel(205, 25), (Rgba{255, 128, 255, 255})) << "the authored tint, opaque";
 
     ui.PointerUp(1, {85, 25});
     DrawFrame();

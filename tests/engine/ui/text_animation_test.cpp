@@ -1,5 +1,5 @@
-// Typing and scrambling text into a label: the frames in between, the exact end, one callback,
-// replacement, and copies.
+// Typing, scrambling and counting text into a label: the frames in between, the exact end, one
+// callback, replacement, and copies.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -101,6 +101,42 @@ TEST_F(TextAnimationTest, ScrambleSettlesLeftToRightOnTheText) {
     EXPECT_EQ(completions, 1);
     Steps(5);
     EXPECT_EQ(completions, 1);
+}
+
+// The number a counted label shows (after its prefix), for every frame of `shown`.
+std::vector<long long> Numbers(const std::vector<std::string>& shown, const std::string& prefix) {
+    std::vector<long long> numbers;
+    for (const std::string& text : shown) {
+        EXPECT_EQ(text.compare(0, prefix.size(), prefix), 0) << "'" << text << "'";
+        numbers.push_back(std::stoll(text.substr(prefix.size())));
+    }
+    return numbers;
+}
+
+TEST_F(TextAnimationTest, CountRunsTheNumberToItsEndSlowingDownOnTheWay) {
+    struct Case {
+        long long from, to;
+    };
+    for (const Case c : {Case{0, 1250}, Case{1359, 1020}, Case{-40, 40}, Case{7, 7},
+                         Case{0, 9'000'000'000'000'000'000},
+                         Case{-9'000'000'000'000'000'000, 9'000'000'000'000'000'000}}) {
+        int completions = 0;
+        animation.Count("$", c.from, c.to, 1.0f, [&completions] { ++completions; });
+        EXPECT_EQ(label.Text(), "$" + std::to_string(c.from)) << "starts on the first value";
+        const std::vector<long long> numbers = Numbers(RunToEnd(), "$");
+        ASSERT_EQ(numbers.size(), 60u) << c.to;
+        const long long direction = c.to >= c.from ? 1 : -1;
+        for (size_t f = 1; f < numbers.size(); ++f) {
+            EXPECT_GE((numbers[f] - numbers[f - 1]) * direction, 0) << "one way, frame " << f;
+        }
+        // Ease-out: a quarter of the way in time is well over a quarter of the way in value.
+        const double span = static_cast<double>(c.to) - static_cast<double>(c.from);
+        if (span != 0.0) {
+            EXPECT_GT((static_cast<double>(numbers[14]) - c.from) / span, 0.4) << c.to;
+        }
+        EXPECT_EQ(label.Text(), "$" + std::to_string(c.to));
+        EXPECT_EQ(completions, 1);
+    }
 }
 
 TEST_F(TextAnimationTest, ANewAnimationReplacesTheRunningOne) {

@@ -32,8 +32,10 @@ TEST_F(UiAllocationTest, FramesWithAnimationsAndPressesAllocateNothing) {
             row.Node().AddComponent<Button>().OnClick.Subscribe([&clicks] { ++clicks; });
         }
         auto& animation = row.Node().AddComponent<TextAnimation>();
-        if (i % 2 == 0) {
+        if (i % 3 == 0) {
             animation.Scramble("Upgrade the paint shop", 100.0f);
+        } else if (i % 3 == 1) {
+            animation.Count("Income: $", 0, 9'000'000'000'000'000'000, 100.0f);
         } else {
             animation.Type("Cars made: 12,345", 100.0f);
         }
