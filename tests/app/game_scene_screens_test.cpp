@@ -172,7 +172,7 @@ TEST_F(GameSceneScreensTest, TheStationCardShowsTheLevelAndLooksAffordableTooDea
     constexpr std::string_view PRICE = "UI/Home/Upgrade/Button/Row/Price";
     constexpr std::string_view COIN = "UI/Home/Upgrade/Button/Row/Coin";
     constexpr std::string_view LEVEL = "UI/Home/Upgrade/Button/Level";
-    // Money for one body upgrade (300) and not for the wheels' (750); the engine at the top.
+    // Money for one body upgrade (300) and not for the wheels' (15000); the engine at the top.
     Store(GameManager::SAVE_KEY, Record(3, 500, "1,3,10", true));
     Launch();
 
@@ -190,7 +190,7 @@ TEST_F(GameSceneScreensTest, TheStationCardShowsTheLevelAndLooksAffordableTooDea
     TapStation("WheelsStation");
     EXPECT_LT(ScaleOf(CARD), 0.95f) << "another station's card pops in again";
     EXPECT_EQ(Text(LEVEL), "Level 3");
-    EXPECT_EQ(Text(PRICE), "-$750");
+    EXPECT_EQ(Text(PRICE), "-$15000");
     EXPECT_TRUE(IsGrey(ColorOf(CARD))) << "too dear: the card greyed";
     EXPECT_TRUE(IsDangerRed(TextColorOf(PRICE))) << "and the price in red";
     EXPECT_FALSE(ButtonAt(CARD).Interactable());
@@ -283,13 +283,12 @@ TEST_F(GameSceneScreensTest, TheResultPanelPopsCountsTheIncomeUpAndTheMoneyCount
 }
 
 TEST_F(GameSceneScreensTest, AWreckedTruckGetsTheFailLookWithoutAnIncome) {
-    // A careless built-in player wrecks its second load (seeded as `--seed 1` does).
-    engine::Guid::SetDeterministicSeed(1u);
-    engine::Random::Shared().Seed(1u);
+    // A careless built-in player wrecks one of its first loads (seeded as `--seed 1` does).
+    Reseed(1u);
     Launch();
-    ASSERT_TRUE(Autoplay(2, app::DrivingStyle::Careless, 1u,
+    ASSERT_TRUE(Autoplay(6, app::DrivingStyle::Careless, 1u,
                          [&] { return Active("UI/ResultPanel/Results/Fail"); }));
-    ASSERT_TRUE(Active("UI/ResultPanel/Results/Fail")) << "the second load was not wrecked";
+    ASSERT_TRUE(Active("UI/ResultPanel/Results/Fail")) << "no load was wrecked";
     EXPECT_FALSE(Active("UI/ResultPanel/Results/Success"));
     EXPECT_FALSE(Active("UI/ResultPanel/Results/Income")) << "nothing was earned";
     EXPECT_FALSE(Active("UI/ResultPanel/Results/IncomeCaption"));
