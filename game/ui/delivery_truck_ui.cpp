@@ -21,7 +21,7 @@ void DeliveryTruckUI::Init(int64_t currentCarsPrice) {
     _currentPrice = currentCarsPrice;
     Node().SetActive(true);
     if (engine::TextLabel* label = _carsPriceText.Get()) {
-        MoneyText::StopCount(*label);
+        MoneyText::StopScramble(*label);
         label->SetText(MoneyText::Format(currentCarsPrice));
     }
     PlayState(OPEN_STATE);
@@ -33,11 +33,9 @@ void DeliveryTruckUI::Refresh(int64_t currentPrice) {
     if (currentPrice == _currentPrice) {
         return;
     }
-    // The label runs from the value it showed to the new one, so that a hit is seen to cost.
-    const int64_t shownPrice = _currentPrice;
     _currentPrice = currentPrice;
     if (engine::TextLabel* label = _carsPriceText.Get()) {
-        MoneyText::Count(*label, shownPrice, currentPrice, REFRESH_TIME);
+        MoneyText::Scramble(*label, currentPrice, REFRESH_TIME);
     }
     RebuildLayout();
 }

@@ -9,17 +9,17 @@ std::string MoneyText::Format(int64_t amount) {
     return "$" + std::to_string(amount);
 }
 
-void MoneyText::Count(engine::TextLabel& label, int64_t from, int64_t to, float seconds) {
+void MoneyText::Scramble(engine::TextLabel& label, int64_t amount, float seconds) {
     engine::SceneNode& node = label.Node();
     auto* animation = node.GetComponent<engine::TextAnimation>();
     if (animation == nullptr) {
         animation = &node.AddComponent<engine::TextAnimation>();
     }
     label.SetRichText(true);
-    animation->Count("$", from, to, seconds);
+    animation->Scramble(Format(amount), seconds);
 }
 
-void MoneyText::StopCount(engine::TextLabel& label) {
+void MoneyText::StopScramble(engine::TextLabel& label) {
     if (auto* animation = label.Node().GetComponent<engine::TextAnimation>()) {
         animation->Stop();
     }

@@ -43,8 +43,8 @@ void ResultPanel::Awake() {
 void ResultPanel::Hide() {
     Node().SetActive(false);
     if (engine::TextLabel* label = _moneyText.Get()) {
-        // A count frozen by the deactivation must not come back over "$0" on the next opening.
-        MoneyText::StopCount(*label);
+        // A scramble frozen by the deactivation must not come back over "$0" on the next opening.
+        MoneyText::StopScramble(*label);
         label->SetText(MoneyText::Format(0));
     }
     _continueDelay->Kill();
@@ -70,21 +70,21 @@ void ResultPanel::ShowSuccess(int64_t totalIncome, std::function<void()> onCompl
     _continueDelay->Kill();
     _continueDelay = engine::Tweens::DelayedCall(CONTINUE_DELAY, [this] {
         SetButtonActive(_continueButton, true);
-        CountIncome();
+        ScrambleText();
     });
 }
 
-void ResultPanel::CountIncome() {
+void ResultPanel::ScrambleText() {
     engine::TextLabel* label = _moneyText.Get();
     if (_totalIncome == 0 || label == nullptr) {
         return;
     }
     const engine::WorkOwner::Scope owner(*this);
-    MoneyText::Count(*label, 0, _totalIncome, COUNT_TIME);
-    GameSounds::CountIncome(COUNT_TIME);
+    MoneyText::Scramble(*label, _totalIncome, SCRAMBLE_TIME);
+    GameSounds::CountIncome(SCRAMBLE_TIME);
     // Timed apart from the label's animation: Continue hides the panel (and so freezes the
     // label) before the count may have ended, and the income must still arrive, once.
-    _incomeCall = engine::Tweens::DelayedCall(COUNT_TIME, [onComplete = _onComplete] {
+    _incomeCall = engine::Tweens::DelayedCall(SCRAMBLE_TIME, [onComplete = _onComplete] {
         if (onComplete) {
             onComplete();
         }

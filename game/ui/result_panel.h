@@ -23,7 +23,7 @@ class ResultPanel : public engine::Component {
 public:
     static constexpr std::string_view TYPE_NAME = "ResultPanel";
     static constexpr float CONTINUE_DELAY = 1.5f;
-    static constexpr float COUNT_TIME = 1.0f;
+    static constexpr float SCRAMBLE_TIME = 1.0f;
 
     template <class V>
     void VisitFields(V& v) {
@@ -39,7 +39,7 @@ public:
     void ShowSuccess(int64_t totalIncome, std::function<void()> onComplete);
     void ShowFail();
     void Hide();
-    void CountIncome();
+    void ScrambleText();
 
 protected:
     void Awake() override;

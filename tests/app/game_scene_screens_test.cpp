@@ -2,8 +2,8 @@
 // phones from 9:16 to 9:21, a square window and a tablet, every moment of a level keeps what
 // matters inside the safe area (clear of notches and rounded corners), on screen and apart, with
 // text large enough to read on a 540 x 960 screen; the station card's three looks; the result
-// panel's pop, its income counted up to the sale and the money counter's pulse when the money
-// arrives; the wrecked look.
+// panel's pop, its income revealed by a scramble ending on the sale and the money counter's pulse
+// when the money arrives; the wrecked look.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -216,7 +216,8 @@ TEST_F(GameSceneScreensTest, TheStationCardShowsTheLevelAndLooksAffordableTooDea
     EXPECT_TRUE(IsDangerRed(TextColorOf(PRICE)));
 }
 
-TEST_F(GameSceneScreensTest, TheResultPanelPopsCountsTheIncomeUpAndTheMoneyCounterPulsesOnArrival) {
+TEST_F(GameSceneScreensTest,
+       TheResultPanelPopsScramblesToTheIncomeAndTheMoneyCounterPulsesOnArrival) {
     constexpr std::string_view INCOME = "UI/ResultPanel/Results/Income";
     Store(GameManager::SAVE_KEY, Record(1, 0, "1,1,1", true));
     Launch();
@@ -230,7 +231,7 @@ TEST_F(GameSceneScreensTest, TheResultPanelPopsCountsTheIncomeUpAndTheMoneyCount
     // alone: the panel's scale, the income shown, the money and the counter's scale.
     std::vector<float> panelScales;
     std::vector<float> starScales;
-    std::vector<int64_t> counted;
+    std::vector<std::string> shown;
     std::vector<std::pair<int64_t, float>> moneyAndPulse;
     std::vector<float> continueScales;
     const double openedAt = Now();
@@ -240,7 +241,7 @@ TEST_F(GameSceneScreensTest, TheResultPanelPopsCountsTheIncomeUpAndTheMoneyCount
         }
         panelScales.push_back(ScaleOf("UI/ResultPanel/Results"));
         starScales.push_back(ScaleOf("UI/ResultPanel/Results/Success/StarMiddle"));
-        counted.push_back(std::stoll(Text(INCOME).substr(1)));
+        shown.push_back(Text(INCOME));
         moneyAndPulse.emplace_back(Game().Money()->CurrencyAmount(), ScaleOf("UI/MoneyPanel"));
         Frames(1);
     }
@@ -256,12 +257,12 @@ TEST_F(GameSceneScreensTest, TheResultPanelPopsCountsTheIncomeUpAndTheMoneyCount
     EXPECT_GT(*std::max_element(continueScales.begin(), continueScales.end()), 1.02f);
     EXPECT_FLOAT_EQ(continueScales.back(), 1.0f);
 
-    // Counted up: "$0" while Continue waits, then rising through many amounts to the income.
-    EXPECT_EQ(counted.front(), 0);
-    EXPECT_TRUE(std::is_sorted(counted.begin(), counted.end()));
-    EXPECT_EQ(counted.back(), income);
-    const std::set<int64_t> amounts(counted.begin(), counted.end());
-    EXPECT_GT(amounts.size(), 20u) << "seen to add up, not jump";
+    // "$0" while Continue waits, then scrambled text for a while, ending on the income.
+    const std::string incomeText = "$" + std::to_string(income);
+    EXPECT_EQ(shown.front(), "$0");
+    EXPECT_EQ(shown.back(), incomeText);
+    const std::set<std::string> texts(shown.begin(), shown.end());
+    EXPECT_GT(texts.size(), 10u) << "seen to scramble, not jump";
 
     // The money arrives once, as the count ends, and the counter pulses then: bigger for a
     // moment, back to its size.
@@ -270,7 +271,7 @@ TEST_F(GameSceneScreensTest, TheResultPanelPopsCountsTheIncomeUpAndTheMoneyCount
     ASSERT_NE(arrival, moneyAndPulse.end());
     EXPECT_EQ(arrival->first, income);
     const size_t arrivedAt = static_cast<size_t>(arrival - moneyAndPulse.begin());
-    EXPECT_EQ(counted[arrivedAt], income) << "the money comes with the count's end";
+    EXPECT_EQ(shown[arrivedAt], incomeText) << "the money comes with the scramble's end";
     for (size_t f = 0; f < arrivedAt; ++f) {
         EXPECT_FLOAT_EQ(moneyAndPulse[f].second, 1.0f) << "no pulse before the money, frame " << f;
     }

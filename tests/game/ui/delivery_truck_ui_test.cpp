@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include "engine/ui/text_animation.h"
 #include "tests/game/ui/ui_flow_scene.h"
 
@@ -20,7 +18,7 @@ protected:
         node.SetActive(true);
         Frames(1);
     }
-    bool Counting() const {
+    bool Scrambling() const {
         const auto* animation = price->Node().GetComponent<engine::TextAnimation>();
         return animation != nullptr && animation->IsRunning();
     }
@@ -29,21 +27,18 @@ protected:
     engine::TextLabel* price = nullptr;
 };
 
-TEST_F(DeliveryTruckUITest, OpensWithThePriceAtOnceAndCountsToNewPrices) {
+TEST_F(DeliveryTruckUITest, OpensWithThePriceAtOnceAndScramblesToNewPrices) {
     truckLabel->Node().SetActive(false);
     truckLabel->Init(4200);
     EXPECT_TRUE(truckLabel->Node().ActiveSelf());
     EXPECT_EQ(price->Text(), "$4200");
 
     truckLabel->Refresh(4200);
-    EXPECT_FALSE(Counting()) << "the same price starts nothing";
+    EXPECT_FALSE(Scrambling()) << "the same price starts nothing";
     truckLabel->Refresh(3100);
     EXPECT_EQ(truckLabel->CurrentPrice(), 3100);
     Advance(0.5f);
-    EXPECT_TRUE(Counting());
-    const long long halfway = std::stoll(price->Text().substr(1));
-    EXPECT_LT(halfway, 4200);
-    EXPECT_GT(halfway, 3100) << "the price runs down from the old one";
+    EXPECT_TRUE(Scrambling());
     Advance(0.55f);
     EXPECT_EQ(price->Text(), "$3100");
 }

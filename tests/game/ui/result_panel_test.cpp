@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include "engine/tween/tween_animation.h"
 #include "game/core/game_sounds.h"
 #include "tests/game/sound_ear.h"
@@ -74,9 +72,7 @@ TEST_F(ResultPanelTest, SuccessCountsTheIncomeUpThenAddsItOnce) {
     EXPECT_FALSE(continueButton->Node().ActiveSelf()) << "Continue waits 1.5 s";
     Advance(0.1f);
     EXPECT_TRUE(continueButton->Node().ActiveSelf());
-    const long long counted = std::stoll(money->Text().substr(1));
-    EXPECT_GT(counted, 0) << "counting up";
-    EXPECT_LT(counted, INCOME);
+    EXPECT_NE(money->Text(), "$1250") << "scrambling";
     EXPECT_EQ(Money(), 100);
     Advance(0.9f);
     EXPECT_EQ(Money(), 100) << "not before the count ends";
@@ -145,11 +141,11 @@ TEST_F(ResultPanelTest, SuccessRingsCoinsThroughTheCountAndFailureIsHeardToo) {
     EXPECT_EQ(ear.Plays(game::GameSounds::SUCCESS), 1u);
     Advance(1.45f);
     EXPECT_EQ(ear.Plays(game::GameSounds::COIN), 0u) << "the count starts with Continue";
-    Advance(0.1f + game::ResultPanel::COUNT_TIME / 2.0f);
+    Advance(0.1f + game::ResultPanel::SCRAMBLE_TIME / 2.0f);
     const uint32_t halfway = ear.Plays(game::GameSounds::COIN);
     EXPECT_GT(halfway, 0u);
     EXPECT_LT(halfway, static_cast<uint32_t>(game::GameSounds::COIN_TICKS));
-    Advance(game::ResultPanel::COUNT_TIME);
+    Advance(game::ResultPanel::SCRAMBLE_TIME);
     EXPECT_EQ(ear.Plays(game::GameSounds::COIN),
               static_cast<uint32_t>(game::GameSounds::COIN_TICKS));
 
