@@ -213,12 +213,14 @@ void AtomicFile::RemoveStaleTemporaries(const fs::path& file) {
 }
 
 int AtomicFile::RenameWithoutReplacing(const fs::path& from, const fs::path& to) {
+#ifdef RENAME_NOREPLACE
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
         return 0;
     }
     if (errno != EINVAL && errno != ENOSYS) {
         return errno;
     }
+#endif
     // The filesystem cannot refuse to replace on rename; a hard link can (it fails on an
     // existing name), and dropping the old name then completes the move.
     if (::link(from.c_str(), to.c_str()) == 0) {

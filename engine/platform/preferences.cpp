@@ -141,6 +141,28 @@ bool Parse(const std::string& bytes, std::map<std::string, std::string, std::les
     return true;
 }
 
+// The store's own file, replaced through AtomicFile.
+class FileStorage final : public PreferencesStorage {
+public:
+    explicit FileStorage(fs::path path) : _path(std::move(path)) {}
+
+    std::string Name() const override { return _path.string(); }
+    void RemoveLeftovers() override { AtomicFile::RemoveStaleTemporaries(_path); }
+    bool Read(std::string& bytes, bool& missing, std::string& problem) override {
+        return ReadWhole(_path, bytes, missing, problem);
+    }
+    bool Write(std::string_view bytes, std::string& error) override {
+        return AtomicFile::Write(_path, bytes, error);
+    }
+    int SetAside(const std::string& suffix, std::string& asideName) override {
+        asideName = _path.string() + suffix;
+        return AtomicFile::RenameWithoutReplacing(_path, asideName);
+    }
+
+private:
+    fs::path _path;
+};
+
 }  // namespace
 
 fs::path Preferences::DefaultPath(std::string_view appName) {
@@ -171,7 +193,13 @@ fs::path Preferences::DefaultPath(std::string_view appName) {
     return path;
 }
 
-Preferences::Preferences(fs::path file) : _path(std::move(file)) {
+Preferences::Preferences(fs::path file)
+    : _path(std::move(file)), _storage(std::make_unique<FileStorage>(_path)) {
+    Load();
+}
+
+Preferences::Preferences(std::unique_ptr<PreferencesStorage> storage)
+    : _storage(std::move(storage)) {
     Load();
 }
 
@@ -195,7 +223,7 @@ bool Preferences::HasKey(std::string_view key) const {
 bool Preferences::SetString(std::string_view key, std::string_view value) {
     if (!IsValidUtf8(key) || !IsValidUtf8(value)) {
         Log::Error("Preferences: refused to set key \"" + Printable(key) + "\" in " +
-                   _path.string() + ": the key or value is not valid UTF-8 text");
+                   _storage->Name() + ": the key or value is not valid UTF-8 text");
         return false;
     }
     auto found = _values.find(key);
@@ -220,12 +248,12 @@ bool Preferences::DeleteKey(std::string_view key) {
 }
 
 void Preferences::Load() {
-    AtomicFile::RemoveStaleTemporaries(_path);
+    _storage->RemoveLeftovers();
 
     std::string bytes;
     bool missing = false;
     std::string problem;
-    if (ReadWhole(_path, bytes, missing, problem)) {
+    if (_storage->Read(bytes, missing, problem)) {
         if (missing || Parse(bytes, _values, problem)) {
             return;
         }
@@ -233,35 +261,36 @@ void Preferences::Load() {
 
     // Keep the damaged file for the player (or support) to recover from, under a name that is
     // free: an earlier aside copy is never replaced.
-    const std::string base = _path.string() + ".unreadable-" + UtcTimestamp();
+    const std::string name = _storage->Name();
+    const std::string base = ".unreadable-" + UtcTimestamp();
     std::string aside;
     int moveError = EEXIST;
     for (int attempt = 0; attempt < MAX_ASIDE_ATTEMPTS && moveError == EEXIST; ++attempt) {
-        aside = attempt == 0 ? base : base + "-" + std::to_string(attempt);
-        moveError = AtomicFile::RenameWithoutReplacing(_path, aside);
+        moveError =
+            _storage->SetAside(attempt == 0 ? base : base + "-" + std::to_string(attempt), aside);
     }
     if (moveError == 0) {
-        Log::Warning("Preferences: " + _path.string() + " " + problem + "; moved it to " + aside +
+        Log::Warning("Preferences: " + name + " " + problem + "; moved it to " + aside +
                      " and starting with empty preferences");
         return;
     }
     if (moveError == ENOENT) {
         // Gone since it was read (another program removed it): nothing left to protect.
-        Log::Warning("Preferences: " + _path.string() + " " + problem +
+        Log::Warning("Preferences: " + name + " " + problem +
                      "; it has since disappeared, starting with empty preferences");
         return;
     }
     // Writing now would replace the only copy of whatever the player had; keep changes in memory.
     _writeBlocked = true;
-    Log::Warning("Preferences: " + _path.string() + " " + problem +
-                 "; it could not be moved aside (" + std::strerror(moveError) +
+    Log::Warning("Preferences: " + name + " " + problem + "; it could not be moved aside (" +
+                 std::strerror(moveError) +
                  "), so it is left untouched and changes will not be saved this session");
 }
 
 bool Preferences::Save() {
     if (_writeBlocked) {
         _onDisk = false;
-        Log::Error("Preferences: not saving " + _path.string() +
+        Log::Error("Preferences: not saving " + _storage->Name() +
                    ": the unreadable file there could not be moved aside and would be lost");
         return false;
     }
@@ -272,9 +301,9 @@ bool Preferences::Save() {
     std::string bytes = document.dump(2);
     bytes += '\n';
     std::string error;
-    _onDisk = AtomicFile::Write(_path, bytes, error);
+    _onDisk = _storage->Write(bytes, error);
     if (!_onDisk) {
-        Log::Error("Preferences: could not save " + _path.string() + " (" + Printable(error) +
+        Log::Error("Preferences: could not save " + _storage->Name() + " (" + Printable(error) +
                    "); the change is kept in memory only");
     }
     return _onDisk;

@@ -4,15 +4,19 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "engine/platform/preferences_storage.h"
 
 namespace engine {
 
 // Reads its file once, at construction, and writes the whole file again on each change, so what
 // is on disk always matches what the game last set. A file that cannot be read or parsed is moved
-// aside (never overwritten) and the store starts empty, with one warning in the log.
+// aside (never overwritten) and the store starts empty, with one warning in the log. A store can
+// also keep its text in another PreferencesStorage (the browser's): the same rules hold there.
 //
 // One store per file at a time: two live stores on the same file would overwrite each other's
 // changes. Not thread-safe; use it from one thread (the game's main thread).
@@ -28,6 +32,8 @@ public:
     // Loads `file`. A missing file (or folder) is an empty store; nothing is created until the
     // first change. Leftover temporary files from a crashed earlier run are removed.
     explicit Preferences(std::filesystem::path file);
+    // Loads the text kept by `storage` (not null), which the store owns from now on.
+    explicit Preferences(std::unique_ptr<PreferencesStorage> storage);
 
     Preferences(const Preferences&) = delete;
     Preferences& operator=(const Preferences&) = delete;
@@ -50,6 +56,7 @@ public:
     // Removing a key that is not set changes nothing and returns true.
     bool DeleteKey(std::string_view key);
 
+    // The file, or an empty path when the store keeps its text elsewhere.
     const std::filesystem::path& Path() const { return _path; }
 
 private:
@@ -57,6 +64,7 @@ private:
     bool Save();
 
     std::filesystem::path _path;
+    std::unique_ptr<PreferencesStorage> _storage;
     std::map<std::string, std::string, std::less<>> _values;
     // False while the file on disk may differ from `_values` (a write failed), so that even a
     // change that sets an equal value writes again.

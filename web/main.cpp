@@ -1,0 +1,162 @@
+// carfactory in the browser: the page's program. It keeps the player's preferences in the
+// browser's storage, loads the game's scene from the packed data (mounted at /assets) and hands
+// the frames to the page (engine/web). It also answers the page's script, through functions the
+// script calls by name:
+//   carfactory_status()             a JSON text: frames drawn, the game's state, level and money,
+//                                   and what the touch relay is doing
+//   carfactory_autoplay(levels, s)  the built-in player plays `levels` levels with seed `s`
+//   carfactory_play_touches(text)   plays the touches of a touch file's text
+// Both of the last two touch the canvas through the page's own touch handlers (touch_relay.h).
+#include <emscripten/emscripten.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/asset_name_checks.h"
+#include "app/touch_script.h"
+#include "engine/core/guid.h"
+#include "engine/core/random.h"
+#include "engine/input/screen.h"
+#include "engine/renderer/renderer.h"
+#include "engine/runtime/engine.h"
+#include "engine/runtime/engine_components.h"
+#include "engine/web/browser/browser_storage.h"
+#include "engine/web/browser/web_page.h"
+#include "game/core/game_components.h"
+#include "game/core/game_manager.h"
+#include "game/core/money.h"
+#include "game/core/player_preferences.h"
+#include "web/touch_relay.h"
+
+namespace {
+
+// The packed data's folder in the program's file system.
+constexpr const char* ASSETS = "/assets";
+// The localStorage key that holds the player's preferences.
+constexpr const char* STORAGE_KEY = "carfactory";
+
+// Lives from main until the page is closed: the browser keeps calling back into it.
+struct Game {
+    engine::WebPage page;
+    engine::Renderer renderer;
+    std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<web::TouchRelay> relay;
+    std::string status;
+};
+
+Game* g_game = nullptr;
+
+// Tells the page's script that the game failed to start, with the reason.
+void Fail(const std::string& message) {
+    std::cerr << "carfactory: " << message << std::endl;
+    EM_ASM(
+        {
+            if (Module.onGameError)
+                Module.onGameError(UTF8ToString($0));
+        },
+        message.c_str());
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* carfactory_status() {
+    if (g_game == nullptr || !g_game->engine) {
+        return "{\"frames\":0}";
+    }
+    std::ostringstream text;
+    text << "{\"frames\":" << g_game->page.Frames() << ",\"width\":" << g_game->page.Width()
+         << ",\"height\":" << g_game->page.Height();
+    if (game::GameManager* manager = g_game->relay->Probe().Manager(); manager != nullptr) {
+        text << ",\"state\":" << static_cast<int>(manager->GameplayState())
+             << ",\"level\":" << manager->CurrentLevel();
+        if (const game::Money* money = manager->Money(); money != nullptr) {
+            text << ",\"money\":" << money->CurrencyAmount();
+        }
+    }
+    text << ",\"relay\":\"" << g_game->relay->Progress()
+         << "\",\"levelsDone\":" << g_game->relay->LevelsDone()
+         << ",\"touches\":" << g_game->relay->Dispatched() << "}";
+    g_game->status = text.str();
+    return g_game->status.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void carfactory_autoplay(int levels, int seed) {
+    if (g_game != nullptr && g_game->relay) {
+        app::AutoplayOptions options;
+        options.levels = levels;
+        options.seed = static_cast<uint32_t>(seed);
+        g_game->relay->Autoplay(options);
+    }
+}
+
+// True when the text was a touch file; its problem is printed otherwise.
+EMSCRIPTEN_KEEPALIVE int carfactory_play_touches(const char* text) {
+    if (g_game == nullptr || !g_game->relay) {
+        return 0;
+    }
+    const char* file = "/tmp/touches.json";
+    std::ofstream(file) << text;
+    app::TouchScriptResult read = app::TouchScript::Read(file);
+    if (!read.Ok()) {
+        std::cerr << "carfactory: " << read.error << std::endl;
+        return 0;
+    }
+    g_game->relay->Play(std::move(read.events));
+    return 1;
+}
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string(argv[i]) == "--seed") {
+            // Every chance in the game comes from fresh identifiers; seeding them makes runs
+            // repeat.
+            const long long seed = std::atoll(argv[i + 1]);
+            engine::Guid::SetDeterministicSeed(static_cast<uint64_t>(seed));
+            engine::Random::Shared().Seed(static_cast<uint32_t>(seed));
+        }
+    }
+    g_game = new Game();
+    std::string error;
+    if (!g_game->page.Open(error)) {
+        Fail(error);
+        return 1;
+    }
+    if (!g_game->renderer.Initialize(ASSETS, error)) {
+        Fail("cannot draw: " + error);
+        return 1;
+    }
+    engine::Screen::SetSize(g_game->page.Width(), g_game->page.Height());
+    game::PlayerPreferences::UseStorage(std::make_unique<engine::BrowserStorage>(STORAGE_KEY));
+
+    g_game->engine = std::make_unique<engine::Engine>(ASSETS);
+    engine::Engine& engine = *g_game->engine;
+    engine.Ui().SetScreenSize(engine::Vec2(g_game->page.Width(), g_game->page.Height()));
+    engine::RegisterEngineComponents(engine.Registry());
+    game::RegisterGameComponents(engine.Registry());
+    app::AssetNameChecks::Install(engine, ASSETS);
+    const engine::LoadResult loaded = engine.LoadScene(std::string(ASSETS) + "/scenes/game.json");
+    if (!loaded.ok) {
+        Fail("cannot load the scene: " + loaded.error);
+        return 1;
+    }
+    g_game->relay = std::make_unique<web::TouchRelay>(engine, std::cout, std::cerr);
+    g_game->page.Run(engine, g_game->renderer, [] {
+        g_game->relay->AfterFrame();
+        if (g_game->page.Frames() == 1) {
+            EM_ASM({
+                if (Module.onFirstFrame)
+                    Module.onFirstFrame();
+            });
+        }
+    });
+    return 0;
+}
