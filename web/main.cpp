@@ -6,7 +6,12 @@
 //                                   and what the touch relay is doing
 //   carfactory_autoplay(levels, s)  the built-in player plays `levels` levels with seed `s`
 //   carfactory_play_touches(text)   plays the touches of a touch file's text
-// Both of the last two touch the canvas through the page's own touch handlers (touch_relay.h).
+//   carfactory_frame_log()          with --measure: a JSON list of the frames drawn so far, each
+//                                   [gameplay state, draw calls, milliseconds] (then emptied)
+// Both autoplay and play_touches touch the canvas through the page's own touch handlers
+// (touch_relay.h). Arguments (the page passes them from its query): --seed N makes the game's
+// chances repeat, --frames-per-draw N plays N frames of the game per frame drawn, --measure makes
+// each frame wait for the GL so that its time is its whole cost.
 #include <emscripten/emscripten.h>
 
 #include <cstdio>
@@ -47,6 +52,8 @@ struct Game {
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<web::TouchRelay> relay;
     std::string status;
+    bool measuring = false;
+    std::string frameLog;
 };
 
 Game* g_game = nullptr;
@@ -80,10 +87,21 @@ EMSCRIPTEN_KEEPALIVE const char* carfactory_status() {
             text << ",\"money\":" << money->CurrencyAmount();
         }
     }
+    text << ",\"frameMs\":" << g_game->page.FrameMilliseconds()
+         << ",\"drawCalls\":" << g_game->renderer.Stats().drawCalls;
     text << ",\"relay\":\"" << g_game->relay->Progress()
          << "\",\"levelsDone\":" << g_game->relay->LevelsDone()
          << ",\"touches\":" << g_game->relay->Dispatched() << "}";
     g_game->status = text.str();
+    return g_game->status.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* carfactory_frame_log() {
+    if (g_game == nullptr) {
+        return "[]";
+    }
+    g_game->status = "[" + g_game->frameLog + "]";
+    g_game->frameLog.clear();
     return g_game->status.c_str();
 }
 
@@ -115,16 +133,25 @@ EMSCRIPTEN_KEEPALIVE int carfactory_play_touches(const char* text) {
 }  // extern "C"
 
 int main(int argc, char** argv) {
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::string(argv[i]) == "--seed") {
+    g_game = new Game();
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : "";
+        if (option == "--seed") {
             // Every chance in the game comes from fresh identifiers; seeding them makes runs
             // repeat.
-            const long long seed = std::atoll(argv[i + 1]);
+            const long long seed = std::atoll(value);
             engine::Guid::SetDeterministicSeed(static_cast<uint64_t>(seed));
             engine::Random::Shared().Seed(static_cast<uint32_t>(seed));
+            ++i;
+        } else if (option == "--frames-per-draw") {
+            g_game->page.SetFramesPerDraw(std::atoi(value));
+            ++i;
+        } else if (option == "--measure") {
+            g_game->measuring = true;
+            g_game->page.SetMeasuring(true);
         }
     }
-    g_game = new Game();
     std::string error;
     if (!g_game->page.Open(error)) {
         Fail(error);
@@ -150,8 +177,22 @@ int main(int argc, char** argv) {
     }
     g_game->relay = std::make_unique<web::TouchRelay>(engine, std::cout, std::cerr);
     g_game->page.Run(engine, g_game->renderer, [] {
+        static long long drawn = 0;
         g_game->relay->AfterFrame();
-        if (g_game->page.Frames() == 1) {
+        if (g_game->page.Frames() == drawn) {
+            return;
+        }
+        drawn = g_game->page.Frames();
+        if (g_game->measuring) {
+            const game::GameManager* manager = g_game->relay->Probe().Manager();
+            char entry[64];
+            std::snprintf(entry, sizeof entry, "%s[%d,%d,%.3f]",
+                          g_game->frameLog.empty() ? "" : ",",
+                          manager ? static_cast<int>(manager->GameplayState()) : -1,
+                          g_game->renderer.Stats().drawCalls, g_game->page.FrameMilliseconds());
+            g_game->frameLog += entry;
+        }
+        if (drawn == 1) {
             EM_ASM({
                 if (Module.onFirstFrame)
                     Module.onFirstFrame();

@@ -7,8 +7,9 @@
 //   status()            the program's status: frames, the game's state, level and money, ...
 //   autoplay(n, seed)   the built-in player plays n levels by touching the canvas
 //   playTouches(text)   plays a touch file's text by touching the canvas
+//   frameLog()          with ?measure: [state, draw calls, ms] of each frame drawn since the last
+//                       call
 //   error               why the game could not start (null while it could)
-// The query "?seed=N" makes the game's chances repeat.
 'use strict';
 
 (function () {
@@ -43,9 +44,16 @@
     console.error('carfactory: ' + message);
   }
 
+  // Query to program arguments: ?seed=N, ?framesPerDraw=N, ?measure (see web/main.cpp).
   const args = [];
   if (query.has('seed')) {
     args.push('--seed', query.get('seed'));
+  }
+  if (query.has('framesPerDraw')) {
+    args.push('--frames-per-draw', query.get('framesPerDraw'));
+  }
+  if (query.has('measure')) {
+    args.push('--measure');
   }
 
   window.Module = {
@@ -72,6 +80,8 @@
         window.Module.ccall('carfactory_autoplay', null, ['number', 'number'], [levels || 1, seed || 0]);
         return true;
       };
+      const frameLog = window.Module.cwrap('carfactory_frame_log', 'string', []);
+      page.frameLog = () => JSON.parse(frameLog());
       page.playTouches = (text) =>
         window.Module.ccall('carfactory_play_touches', 'number', ['string'], [text]) === 1;
     },

@@ -22,7 +22,7 @@ target_link_options(carfactory_web PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sEXIT_RUNTIME=0
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_carfactory_status,_carfactory_autoplay,_carfactory_play_touches
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_carfactory_status,_carfactory_autoplay,_carfactory_play_touches,_carfactory_frame_log
   -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString
   --preload-file ${CMAKE_SOURCE_DIR}/assets@/assets)
 set_property(TARGET carfactory_web APPEND PROPERTY LINK_DEPENDS ${packed_assets})

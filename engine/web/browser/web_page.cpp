@@ -1,6 +1,7 @@
 // The page: WebGL 2 context, html5 event callbacks and the animation-frame loop.
 #include "engine/web/browser/web_page.h"
 
+#include <GLES3/gl3.h>
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -207,12 +208,25 @@ void WebPage::Frame() {
     if (!seconds) {
         return;
     }
-    _engine->Loop().RunFrame(*seconds);
-    _renderer->Render(_engine->GetScene(), _width, _height);
-    ++_frames;
-    if (_afterFrame) {
-        _afterFrame();
+    const double started = emscripten_performance_now();
+    for (int i = 0; i < _framesPerDraw; ++i) {
+        _engine->Loop().RunFrame(*seconds);
+        if (i + 1 == _framesPerDraw) {
+            _renderer->Render(_engine->GetScene(), _width, _height);
+            if (_measuring) {
+                glFinish();
+            }
+            ++_frames;
+            _frameMilliseconds = emscripten_performance_now() - started;
+        }
+        if (_afterFrame) {
+            _afterFrame();
+        }
     }
+}
+
+void WebPage::SetFramesPerDraw(int count) {
+    _framesPerDraw = std::max(1, count);
 }
 
 }  // namespace engine

@@ -3,8 +3,8 @@
 // size kept in step with the page (resizes, orientation changes, the device pixel ratio), pause
 // and resume when the tab is hidden and shown again, and the frame loop on the browser's
 // animation frames: each one the FramePacer keeps runs the engine's frame with the time it
-// lasted, draws the scene at the canvas's drawable size, and then calls the after-frame hook.
-// The browser shows the frame when the callback returns.
+// lasted, draws the scene at the canvas's drawable size; the after-frame hook runs after each of
+// the game's frames. The browser shows the frame when the callback returns.
 //
 // One page per program; the browser build only. The canvas is the element with id "canvas":
 // the page's stylesheet gives it its place and size, this class its drawable size.
@@ -49,6 +49,17 @@ public:
     // Frames drawn since Run.
     long long Frames() const { return _frames; }
 
+    // Runs `count` (at least 1) frames of the game for each frame drawn, each as long as the
+    // drawn frame: the game goes `count` times as fast, as on a fast-forwarding video, and every
+    // frame still takes the page's touches. Tests use it to play a level in less time.
+    void SetFramesPerDraw(int count);
+    // With `on`, each drawn frame waits for the GL to finish it, so that FrameMilliseconds is
+    // the whole cost of the frame, drawing included (measurements only: it stalls the pipeline).
+    void SetMeasuring(bool on) { _measuring = on; }
+    // The time the last drawn frame took: the game's frames, the drawing and (when measuring)
+    // the wait for the GL.
+    double FrameMilliseconds() const { return _frameMilliseconds; }
+
 private:
     static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* self);
     static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* self);
@@ -77,6 +88,9 @@ private:
     double _mouseOffsetY = 0.0;
     bool _hidden = false;
     long long _frames = 0;
+    int _framesPerDraw = 1;
+    bool _measuring = false;
+    double _frameMilliseconds = 0.0;
 };
 
 }  // namespace engine
