@@ -3,17 +3,23 @@
 #   scripts/install-deps.sh build   what building and running the game needs
 #   scripts/install-deps.sh test    the above plus the test and benchmark libraries and the
 #                                   formatter the tests check the code with
+#   scripts/install-deps.sh web     what the browser build and its test need: emscripten (with
+#                                   the acorn module its JavaScript optimiser uses), the header-only
+#                                   libraries, Chromium, and Node.js with npm
 # As root it runs apt-get itself; otherwise it prints the exact command to run and fails.
 set -euo pipefail
 
 build_packages=(cmake make g++ pkg-config libglm-dev nlohmann-json3-dev libbullet-dev
                 libsdl2-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libstb-dev)
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format)
+web_packages=(cmake make emscripten node-acorn libglm-dev nlohmann-json3-dev libstb-dev chromium
+              python3)
 
 case "${1:-build}" in
   build) wanted=("${build_packages[@]}") ;;
   test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "install-deps: unknown group '$1' (expected 'build' or 'test')" >&2; exit 2 ;;
+  web) wanted=("${web_packages[@]}") ;;
+  *) echo "install-deps: unknown group '$1' (expected 'build', 'test' or 'web')" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -21,6 +27,11 @@ for package in "${wanted[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
   [[ "$status" == "install ok installed" ]] || missing+=("$package")
 done
+# Node.js may come from another package than Debian's (with npm inside it): the commands count.
+if [[ "${1:-}" == web ]]; then
+  command -v node >/dev/null || missing+=(nodejs)
+  command -v npm >/dev/null || missing+=(npm)
+fi
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
 if [[ $(id -u) -eq 0 ]]; then

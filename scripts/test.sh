@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the formatting, then builds and runs every test twice: in the debug build and under the
-# address and undefined-behaviour sanitizers. Fails on the first unformatted file, failing build
-# or failing test.
+# address and undefined-behaviour sanitizers; then builds the browser build and plays it in
+# headless Chromium (scripts/web-test.sh). Fails on the first unformatted file, failing build or
+# failing test.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -22,4 +23,7 @@ for preset in debug asan; do
 done
 echo "== authored data in canonical form"
 bash scripts/format-data.sh --check
-echo "== all tests passed (debug and sanitizers)"
+# The browser build (emscripten) played in headless Chromium; about three minutes on two cores.
+echo "== web: browser build and its test in headless Chromium"
+bash scripts/web-test.sh
+echo "== all tests passed (debug, sanitizers and the browser build)"

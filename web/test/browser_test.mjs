@@ -1,0 +1,117 @@
+// The browser build played in headless Chromium (software WebGL) on a phone-sized page with
+// touch: the first frame is drawn and shows the scene, the first level is played by touch
+// events dispatched on the canvas (taps on PLAY, the parts and the start button, swipes during
+// the drive: the built-in player decides, the page's own touch handlers take them), the save is
+// in the page's storage with the level and money, and a second load of the page restores them
+// and answers a tap the browser itself makes.
+//
+//   node web/test/browser_test.mjs     (scripts/web-test.sh builds the page and runs this)
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { serve, launch, newPhone, openGame, waitFor, canvasVariety } from './harness.mjs';
+
+// Game frames per drawn frame: software WebGL draws slowly, and the level needs a minute of
+// game time.
+const FRAMES_PER_DRAW = 4;
+const SEED = 7;
+const LEVEL_SECONDS = 300;
+
+let server;
+let browser;
+let phone;
+let played;
+
+before(async () => {
+  server = await serve();
+  browser = await launch();
+  phone = await newPhone(browser);
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+function address() {
+  return `${server.url}?seed=${SEED}&framesPerDraw=${FRAMES_PER_DRAW}`;
+}
+
+function savedRecord(page) {
+  return page.evaluate(() => {
+    const text = window.localStorage.getItem('carfactory');
+    if (text === null) {
+      return null;
+    }
+    const preferences = JSON.parse(text);
+    return preferences.player_save ? JSON.parse(preferences.player_save) : {};
+  });
+}
+
+test('the first frame is drawn and the canvas shows the scene', { timeout: 90000 }, async () => {
+  const { page, messages } = phone;
+  const firstFrame = await openGame(page, address(), messages);
+  assert.ok(firstFrame > 0);
+  const status = await page.evaluate(() => window.carfactory.status());
+  assert.equal(status.width, 390, 'the canvas fills the phone\'s width');
+  assert.equal(status.height, 844, 'and its height');
+  assert.equal(status.level, 1, 'a new player starts on level 1');
+  assert.equal(status.money, 0);
+  const variety = await canvasVariety(page);
+  assert.ok(variety.colours >= 32 && variety.commonest < 0.6,
+            `the canvas looks blank: ${JSON.stringify(variety)}`);
+  assert.equal(await page.evaluate(() => document.getElementById('loading').classList.contains('done')), true,
+               'the loading bar is gone once the game draws');
+});
+
+test('the first level is played by touches on the canvas and saved in the page\'s storage', { timeout: LEVEL_SECONDS * 1000 }, async () => {
+  const { page } = phone;
+  // Every touch event that reaches the canvas, counted beside the game's own handlers.
+  await page.evaluate(() => {
+    const seen = { touchstart: 0, touchmove: 0, touchend: 0, touchcancel: 0 };
+    window.touchesSeen = seen;
+    for (const type of Object.keys(seen)) {
+      document.getElementById('canvas').addEventListener(type, () => ++seen[type], { passive: true });
+    }
+    window.carfactory.autoplay(1, 7);
+  });
+  const states = new Set();
+  const status = await waitFor(page, () => window.carfactory.status(), (value) => {
+    states.add(value.state);
+    return value.relay !== 'playing';
+  }, { timeout: (LEVEL_SECONDS - 20) * 1000, every: 200, what: 'the first level completed by touch' });
+  assert.equal(status.relay, 'done', `the built-in player gave up: ${JSON.stringify(status)}`);
+  assert.equal(status.levelsDone, 1);
+  // Home, assembly, loading, the drive and the sale all came by.
+  for (const state of [1, 2, 3, 4]) {
+    assert.ok(states.has(state), `state ${state} never seen (saw ${[...states]})`);
+  }
+  const seen = await page.evaluate(() => window.touchesSeen);
+  assert.ok(seen.touchstart >= 5, `taps on PLAY, three parts and DELIVER at least: ${JSON.stringify(seen)}`);
+  assert.ok(seen.touchmove > 0, `swipes during the drive: ${JSON.stringify(seen)}`);
+  assert.equal(seen.touchstart, seen.touchend + seen.touchcancel, 'every finger lifted');
+
+  assert.equal(status.level, 2, 'the level is raised after the sale');
+  assert.ok(status.money > 0, 'the sale paid');
+  const record = await savedRecord(page);
+  assert.ok(record, 'the preferences are in the page\'s storage');
+  assert.equal(record.currentLevel, 2);
+  assert.equal(record.moneyAmount, status.money);
+  played = record;
+});
+
+test('a second load restores the level and money, and a tap of the browser starts the order', { timeout: 120000 }, async () => {
+  assert.ok(played, 'the level was played');
+  const { page, messages } = phone;
+  await openGame(page, address(), messages);
+  const status = await page.evaluate(() => window.carfactory.status());
+  assert.equal(status.level, played.currentLevel);
+  assert.equal(status.money, played.moneyAmount);
+  assert.equal(status.state, 0, 'at home');
+
+  // PLAY, where the home screen shows it: a real touch, made by the browser.
+  const box = await page.locator('#canvas').boundingBox();
+  await page.touchscreen.tap(box.x + box.width * 0.5, box.y + box.height * 0.825);
+  const started = await waitFor(page, () => window.carfactory.status(), (value) => value.state === 1,
+                                { timeout: 30000, what: 'the order started by a tap on PLAY' });
+  assert.equal(started.level, played.currentLevel);
+});
