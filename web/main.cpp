@@ -7,7 +7,9 @@
 //   carfactory_autoplay(levels, s)  the built-in player plays `levels` levels with seed `s`
 //   carfactory_play_touches(text)   plays the touches of a touch file's text
 //   carfactory_frame_log()          with --measure: a JSON list of the frames drawn so far, each
-//                                   [gameplay state, draw calls, milliseconds] (then emptied)
+//                                   [gameplay state, draw calls, milliseconds in all, in the
+//                                   game's frames, in recording the drawing, since the previous
+//                                   drawn frame] (then emptied)
 // Both autoplay and play_touches touch the canvas through the page's own touch handlers
 // (touch_relay.h). Arguments (the page passes them from its query): --seed N makes the game's
 // chances repeat, --frames-per-draw N plays N frames of the game per frame drawn, --measure makes
@@ -185,11 +187,13 @@ int main(int argc, char** argv) {
         drawn = g_game->page.Frames();
         if (g_game->measuring) {
             const game::GameManager* manager = g_game->relay->Probe().Manager();
-            char entry[64];
-            std::snprintf(entry, sizeof entry, "%s[%d,%d,%.3f]",
+            char entry[128];
+            std::snprintf(entry, sizeof entry, "%s[%d,%d,%.3f,%.3f,%.3f,%.3f]",
                           g_game->frameLog.empty() ? "" : ",",
                           manager ? static_cast<int>(manager->GameplayState()) : -1,
-                          g_game->renderer.Stats().drawCalls, g_game->page.FrameMilliseconds());
+                          g_game->renderer.Stats().drawCalls, g_game->page.FrameMilliseconds(),
+                          g_game->page.GameMilliseconds(), g_game->renderer.Stats().cpuMilliseconds,
+                          g_game->page.IntervalMilliseconds());
             g_game->frameLog += entry;
         }
         if (drawn == 1) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/input/screen.h"
 #include "engine/renderer/renderer.h"
@@ -209,15 +210,21 @@ void WebPage::Frame() {
         return;
     }
     const double started = emscripten_performance_now();
+    _gameMilliseconds = 0.0;
     for (int i = 0; i < _framesPerDraw; ++i) {
+        const double gameStarted = emscripten_performance_now();
         _engine->Loop().RunFrame(*seconds);
+        _gameMilliseconds += emscripten_performance_now() - gameStarted;
         if (i + 1 == _framesPerDraw) {
             _renderer->Render(_engine->GetScene(), _width, _height);
             if (_measuring) {
-                glFinish();
+                uint8_t pixel[4];
+                glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
             }
             ++_frames;
             _frameMilliseconds = emscripten_performance_now() - started;
+            _intervalMilliseconds = _frames > 1 ? started - _lastDrawn : 0.0;
+            _lastDrawn = started;
         }
         if (_afterFrame) {
             _afterFrame();

@@ -53,12 +53,18 @@ public:
     // drawn frame: the game goes `count` times as fast, as on a fast-forwarding video, and every
     // frame still takes the page's touches. Tests use it to play a level in less time.
     void SetFramesPerDraw(int count);
-    // With `on`, each drawn frame waits for the GL to finish it, so that FrameMilliseconds is
-    // the whole cost of the frame, drawing included (measurements only: it stalls the pipeline).
+    // With `on`, each drawn frame waits for the GL to have drawn it (it reads a pixel back), so
+    // that FrameMilliseconds is the whole cost of the frame, the GPU's (or the software
+    // rasteriser's) included. For measurements only: it stalls the pipeline.
     void SetMeasuring(bool on) { _measuring = on; }
     // The time the last drawn frame took: the game's frames, the drawing and (when measuring)
     // the wait for the GL.
     double FrameMilliseconds() const { return _frameMilliseconds; }
+    // Of that, the time in the game's frames (the rest is drawing).
+    double GameMilliseconds() const { return _gameMilliseconds; }
+    // From the animation frame of the previous drawn frame to this one's: the frame time the
+    // player sees.
+    double IntervalMilliseconds() const { return _intervalMilliseconds; }
 
 private:
     static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* self);
@@ -91,6 +97,9 @@ private:
     int _framesPerDraw = 1;
     bool _measuring = false;
     double _frameMilliseconds = 0.0;
+    double _gameMilliseconds = 0.0;
+    double _intervalMilliseconds = 0.0;
+    double _lastDrawn = 0.0;
 };
 
 }  // namespace engine
