@@ -24,7 +24,6 @@
 #include <sstream>
 #include <string>
 
-#include "app/asset_name_checks.h"
 #include "app/touch_script.h"
 #include "engine/core/guid.h"
 #include "engine/core/random.h"
@@ -135,6 +134,8 @@ EMSCRIPTEN_KEEPALIVE int carfactory_play_touches(const char* text) {
 }  // extern "C"
 
 int main(int argc, char** argv) {
+    // Milliseconds since the page's navigation began, for the startup line.
+    const double started = emscripten_performance_now();
     g_game = new Game();
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
@@ -163,6 +164,7 @@ int main(int argc, char** argv) {
         Fail("cannot draw: " + error);
         return 1;
     }
+    const double drawing = emscripten_performance_now();
     engine::Screen::SetSize(g_game->page.Width(), g_game->page.Height());
     game::PlayerPreferences::UseStorage(std::make_unique<engine::BrowserStorage>(STORAGE_KEY));
 
@@ -171,12 +173,17 @@ int main(int argc, char** argv) {
     engine.Ui().SetScreenSize(engine::Vec2(g_game->page.Width(), g_game->page.Height()));
     engine::RegisterEngineComponents(engine.Registry());
     game::RegisterGameComponents(engine.Registry());
-    app::AssetNameChecks::Install(engine, ASSETS);
+    // No app::AssetNameChecks here: they load every mesh the scene names while it loads (all the
+    // levels'), which would hold the first frame back by most of a second; the desktop runs of
+    // every scene and template check the names, and here a level's meshes load when it starts.
     const engine::LoadResult loaded = engine.LoadScene(std::string(ASSETS) + "/scenes/game.json");
     if (!loaded.ok) {
         Fail("cannot load the scene: " + loaded.error);
         return 1;
     }
+    const double sceneReady = emscripten_performance_now();
+    std::printf("carfactory: program started at %.0f ms; WebGL and renderer %.0f ms, scene %.0f ms\n",
+                started, drawing - started, sceneReady - drawing);
     g_game->relay = std::make_unique<web::TouchRelay>(engine, std::cout, std::cerr);
     g_game->page.Run(engine, g_game->renderer, [] {
         static long long drawn = 0;

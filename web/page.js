@@ -98,11 +98,6 @@
     fail('This browser cannot run WebAssembly.');
     return;
   }
-  const probe = document.createElement('canvas');
-  if (!probe.getContext('webgl2')) {
-    fail('This browser has no WebGL 2.');
-    return;
-  }
   const script = document.createElement('script');
   script.src = 'carfactory.js';
   script.async = true;

@@ -3,8 +3,9 @@
 //     as they are and gzipped (what a server that compresses sends);
 //   - navigation to the first drawn frame, on localhost (median of several fresh loads);
 //   - the busiest frames of the first level in headless Chromium's software WebGL at 540 x 960:
-//     every drawn frame is timed with the GL finished (the game's frames, the drawing and the
-//     wait for the GL), and the median of the frames with the most draw calls is given.
+//     every drawn frame is timed up to a pixel read back (the game's frames, the drawing and the
+//     wait for the rasteriser), and the median of the frames with the most draw calls is given,
+//     beside the interval between drawn frames.
 //
 //   node web/test/figures.mjs [--loads N]     (after scripts/web-test.sh, or scripts/web.sh --build-only)
 import { readFileSync } from 'node:fs';
@@ -52,17 +53,21 @@ try {
                   frames.push(...value.log);
                   return value.status.relay !== 'playing';
                 }, { timeout: 400000, every: 500, what: 'the measured level' });
+  // Each frame: [state, draw calls, ms in all (drawing finished), game, recording, interval].
   const most = Math.max(...frames.map(([, drawCalls]) => drawCalls));
-  const busiest = frames.filter(([, drawCalls]) => drawCalls >= 0.9 * most).map(([, , ms]) => ms);
-  const all = frames.map(([, , ms]) => ms);
+  const busiest = frames.filter(([, drawCalls]) => drawCalls >= 0.9 * most);
   const names = ['home', 'assembly', 'loading', 'drive', 'sale'];
-  console.log(`frames of the first level at 540 x 960: ${frames.length} drawn, median ${median(all).toFixed(1)} ms`);
-  console.log(`busiest frames (>= 90% of the most draw calls, ${most}): ${busiest.length}, median ` +
-              `${median(busiest).toFixed(1)} ms, slowest ${Math.max(...busiest).toFixed(1)} ms`);
+  const line = (what, list) =>
+    `${what}: ${list.length} frames, median ${median(list.map((f) => f[2])).toFixed(1)} ms drawn and finished ` +
+    `(game ${median(list.map((f) => f[3])).toFixed(1)} ms, recording the drawing ${median(list.map((f) => f[4])).toFixed(1)} ms), ` +
+    `median interval ${median(list.map((f) => f[5])).toFixed(1)} ms`;
+  console.log(line('all frames of the first level at 540 x 960', frames));
+  console.log(line(`busiest frames (>= 90% of the most draw calls, ${most})`, busiest) +
+              `, slowest ${Math.max(...busiest.map((f) => f[2])).toFixed(1)} ms`);
   for (let state = 0; state < names.length; ++state) {
-    const times = frames.filter(([s]) => s === state).map(([, , ms]) => ms);
-    if (times.length) {
-      console.log(`  ${names[state]}: ${times.length} frames, median ${median(times).toFixed(1)} ms`);
+    const list = frames.filter(([s]) => s === state);
+    if (list.length) {
+      console.log('  ' + line(names[state], list));
     }
   }
   await phone.context.close();
