@@ -182,8 +182,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     const double sceneReady = emscripten_performance_now();
-    std::printf("carfactory: program started at %.0f ms; WebGL and renderer %.0f ms, scene %.0f ms\n",
-                started, drawing - started, sceneReady - drawing);
+    std::printf(
+        "carfactory: program started at %.0f ms; WebGL and renderer %.0f ms, scene %.0f ms\n",
+        started, drawing - started, sceneReady - drawing);
     g_game->relay = std::make_unique<web::TouchRelay>(engine, std::cout, std::cerr);
     g_game->page.Run(engine, g_game->renderer, [] {
         static long long drawn = 0;

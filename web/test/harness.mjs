@@ -75,7 +75,8 @@ export async function launch() {
       timeout: 60000,
       args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
              '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
-             '--disable-backgrounding-occluded-windows'],
+             '--disable-backgrounding-occluded-windows',
+             ...(process.env.CARFACTORY_CHROMIUM_FLAGS || '').split(' ').filter(Boolean)],
     });
   } catch (error) {
     throw new Error(`headless Chromium (${chromiumPath}) could not start: ${error.message.split('\n')[0]}`);
