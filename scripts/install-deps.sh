@@ -5,7 +5,8 @@
 #                                   formatter the tests check the code with
 #   scripts/install-deps.sh web     what the browser build and its test need: emscripten (with
 #                                   the acorn module its JavaScript optimiser uses), the header-only
-#                                   libraries, Chromium, and Node.js with npm
+#                                   libraries, Chromium, Mesa's software GL for its WebGL, and
+#                                   Node.js with npm
 # As root it runs apt-get itself; otherwise it prints the exact command to run and fails.
 set -euo pipefail
 
@@ -13,7 +14,7 @@ build_packages=(cmake make g++ pkg-config libglm-dev nlohmann-json3-dev libbulle
                 libsdl2-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libstb-dev)
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format)
 web_packages=(cmake make emscripten node-acorn libglm-dev nlohmann-json3-dev libstb-dev chromium
-              python3)
+              python3 libegl-mesa0 libgl1-mesa-dri)
 
 case "${1:-build}" in
   build) wanted=("${build_packages[@]}") ;;

@@ -14,6 +14,7 @@
 
 #include "app/asset_name_checks.h"
 #include "engine/camera/camera.h"
+#include "engine/core/guid.h"
 #include "engine/core/random.h"
 #include "engine/input/screen.h"
 #include "engine/input/scripted_finger.h"
@@ -55,6 +56,8 @@ protected:
     void SetUp() override {
         game::PlayerPreferences::UseFile(folder.Path() / "preferences.json");
         engine::Random::Shared().Seed(20261224u);
+        // The game's chances come from fresh identifiers too: seeded, every run plays the same.
+        engine::Guid::SetDeterministicSeed(20261224u);
         engine::Screen::SetSize(WIDTH, HEIGHT);
         engine = std::make_unique<engine::Engine>(CARFACTORY_ASSETS_DIR);
         engine->Ui().SetScreenSize(engine::Vec2(WIDTH, HEIGHT));
@@ -69,6 +72,7 @@ protected:
     void TearDown() override {
         fingers.clear();
         engine.reset();
+        engine::Guid::SetDeterministicSeed(std::nullopt);
         game::GameManager::ResetInstance();
         game::FactoryManager::ResetInstance();
         game::TutorialManager::ResetInstance();

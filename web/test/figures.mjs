@@ -8,10 +8,11 @@
 //     beside the interval between drawn frames.
 //
 //   node web/test/figures.mjs [--loads N]     (after scripts/web-test.sh, or scripts/web.sh --build-only)
+// CARFACTORY_WEBGL=swiftshader measures with Chromium's own rasteriser instead of Mesa's.
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { serve, launch, newPhone, openGame, waitFor, pageFolder, PAGE_FILES } from './harness.mjs';
+import { serve, launch, newPhone, openGame, waitFor, pageFolder, PAGE_FILES, rasteriser } from './harness.mjs';
 
 const loads = Number(process.argv[process.argv.indexOf('--loads') + 1]) || 5;
 const median = (values) => {
@@ -35,6 +36,17 @@ console.log(`| all | ${(totalRaw / 1048576).toFixed(2)} MB | ${(totalGzip / 1048
 const server = await serve();
 const browser = await launch();
 try {
+  {
+    const phone = await newPhone(browser);
+    await openGame(phone.page, server.url, phone.messages);
+    const renderer = await phone.page.evaluate(() => {
+      const gl = document.createElement('canvas').getContext('webgl2');
+      const info = gl.getExtension('WEBGL_debug_renderer_info');
+      return info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : gl.getParameter(gl.RENDERER);
+    });
+    console.log(`WebGL (${rasteriser}): ${renderer}`);
+    await phone.context.close();
+  }
   const firstFrames = [];
   for (let i = 0; i < loads; ++i) {
     const phone = await newPhone(browser, { width: 540, height: 960 });

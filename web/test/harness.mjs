@@ -57,8 +57,17 @@ export async function serve(folder = pageFolder) {
   };
 }
 
-// Headless Chromium with software WebGL (SwiftShader). Fails with a message that says what to
-// do when the browser is missing or cannot start.
+// Which software rasteriser draws WebGL: Mesa's llvmpipe through EGL (the default: several
+// times faster than the other on few cores), or Chromium's own SwiftShader
+// (CARFACTORY_WEBGL=swiftshader), which is also where Chromium falls back to when EGL cannot start.
+export const rasteriser = process.env.CARFACTORY_WEBGL === 'swiftshader' ? 'swiftshader' : 'llvmpipe';
+const RASTERISER_FLAGS = {
+  llvmpipe: ['--use-angle=gl-egl'],
+  swiftshader: ['--use-angle=swiftshader'],
+};
+
+// Headless Chromium with software WebGL. Fails with a message that says what to do when the
+// browser is missing or cannot start.
 export async function launch() {
   let chromium;
   try {
@@ -73,7 +82,7 @@ export async function launch() {
     return await chromium.launch({
       executablePath: chromiumPath,
       timeout: 60000,
-      args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+      args: [...RASTERISER_FLAGS[rasteriser], '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
              '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
              '--disable-backgrounding-occluded-windows',
              ...(process.env.CARFACTORY_CHROMIUM_FLAGS || '').split(' ').filter(Boolean)],
