@@ -2,8 +2,9 @@
 // touch: the first frame is drawn and shows the scene, the first level is played by touch
 // events dispatched on the canvas (taps on PLAY, the parts and the start button, swipes during
 // the drive: the built-in player decides, the page's own touch handlers take them), the save is
-// in the page's storage with the level and money, and a second load of the page restores them
-// and answers a tap the browser itself makes.
+// in the page's storage with the level and money, a second load of the page restores them and
+// answers a tap the browser itself makes; the canvas follows the page's size (portrait on a
+// landscape screen) and the game pauses while the page is hidden.
 //
 //   node web/test/browser_test.mjs     (scripts/web-test.sh builds the page and runs this)
 import { test, before, after } from 'node:test';
@@ -114,4 +115,32 @@ test('a second load restores the level and money, and a tap of the browser start
   const started = await waitFor(page, () => window.carfactory.status(), (value) => value.state === 1,
                                 { timeout: 30000, what: 'the order started by a tap on PLAY' });
   assert.equal(started.level, played.currentLevel);
+});
+
+test('the canvas follows the page\'s size, portrait on a wide screen, and the game pauses while the page is hidden', { timeout: 60000 }, async () => {
+  const { page } = phone;
+  // Turned to landscape: the canvas keeps the portrait shape, as tall as the screen.
+  await page.setViewportSize({ width: 844, height: 390 });
+  const turned = await waitFor(page, () => window.carfactory.status(), (value) => value.height === 390,
+                               { timeout: 10000, what: 'the drawable size after turning the phone' });
+  assert.equal(turned.width, Math.round(390 * 9 / 16), `a 9:16 canvas: ${JSON.stringify(turned)}`);
+  const box = await page.locator('#canvas').boundingBox();
+  assert.ok(Math.abs(box.x + box.width / 2 - 422) <= 1, `centred: ${JSON.stringify(box)}`);
+  await page.setViewportSize({ width: 390, height: 844 });
+  await waitFor(page, () => window.carfactory.status(), (value) => value.width === 390 && value.height === 844,
+                { timeout: 10000, what: 'the drawable size after turning back' });
+
+  // Hidden (another tab, the phone locked): no frames; shown again: frames go on.
+  const hide = (hidden) => page.evaluate((value) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => value });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (value ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await hide(true);
+  const before = (await page.evaluate(() => window.carfactory.status())).frames;
+  await page.waitForTimeout(500);
+  assert.equal((await page.evaluate(() => window.carfactory.status())).frames, before, 'no frames while hidden');
+  await hide(false);
+  await waitFor(page, () => window.carfactory.status(), (value) => value.frames > before + 5,
+                { timeout: 10000, what: 'frames again once shown' });
 });
