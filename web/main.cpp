@@ -45,6 +45,8 @@ namespace {
 constexpr const char* ASSETS = "/assets";
 // The localStorage key that holds the player's preferences.
 constexpr const char* STORAGE_KEY = "carfactory";
+// Meshes smaller than this on screen (bounding-sphere radius, pixels) are not drawn.
+constexpr float MIN_PIXEL_RADIUS = 1.0f;
 
 // Lives from main until the page is closed: the browser keeps calling back into it.
 struct Game {
@@ -164,6 +166,9 @@ int main(int argc, char** argv) {
         Fail("cannot draw: " + error);
         return 1;
     }
+    // Far details under about a pixel are left out: a crowd's eyes and hands seen from the road
+    // are hundreds of thousands of triangles that a software rasteriser would spend a frame on.
+    g_game->renderer.Settings().minPixelRadius = MIN_PIXEL_RADIUS;
     const double drawing = emscripten_performance_now();
     engine::Screen::SetSize(g_game->page.Width(), g_game->page.Height());
     game::PlayerPreferences::UseStorage(std::make_unique<engine::BrowserStorage>(STORAGE_KEY));

@@ -122,9 +122,16 @@ struct Renderer::Impl {
 
     // Culls each item and its shadow against the view and sorts the visible ones into the
     // opaque and translucent lists.
+    // `minPixelRadius` > 0 leaves out meshes smaller than that on a screen `height` pixels high.
     void Classify(const Mat4& viewProjection, Vec3 cameraPosition, Vec3 lightDirection,
-                  bool shadows) {
+                  bool shadows, float minPixelRadius, int height) {
         const Frustum frustum = FrustumOf(viewProjection);
+        // The projection's vertical scale: the view is a rotation and a move, so the length of
+        // the clip-space y row's first three entries is the projection's own. A sphere of radius
+        // r at clip depth w spans r * scale / w of the half-height.
+        const float verticalScale =
+            glm::length(Vec3(viewProjection[0][1], viewProjection[1][1], viewProjection[2][1]));
+        const float pixelsPerUnit = verticalScale * 0.5f * static_cast<float>(height);
         for (size_t i = 0; i < items.size(); ++i) {
             MeshPass::Item& item = items[i];
             const Mat4& m = item.localToWorld;
@@ -136,6 +143,14 @@ struct Renderer::Impl {
             item.radius = radius;
             item.inView = SphereInFrustum(frustum, center, radius);
             item.shadowInView = false;
+            if (minPixelRadius > 0.0f) {
+                const float w = viewProjection[0][3] * center.x + viewProjection[1][3] * center.y +
+                                viewProjection[2][3] * center.z + viewProjection[3][3];
+                if (w > radius && radius * pixelsPerUnit < minPixelRadius * w) {
+                    item.inView = false;
+                    continue;
+                }
+            }
             if (shadows && item.castShadows) {
                 // A sphere around the caster and its shadow's centre on the ground.
                 const float height = std::max(center.y, 0.0f);
@@ -242,7 +257,8 @@ void Renderer::Render(const Scene& scene, int width, int height) {
         for (size_t i = 0; i < scene.RootCount(); ++i) {
             impl.Gather(scene.Root(i));
         }
-        impl.Classify(viewProjection, cameraPosition, shadowDirection, shadows);
+        impl.Classify(viewProjection, cameraPosition, shadowDirection, shadows,
+                      _settings.minPixelRadius, height);
 
         MeshPass::View meshView;
         meshView.viewProjection = viewProjection;
