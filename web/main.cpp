@@ -45,8 +45,10 @@ namespace {
 constexpr const char* ASSETS = "/assets";
 // The localStorage key that holds the player's preferences.
 constexpr const char* STORAGE_KEY = "carfactory";
-// Meshes smaller than this on screen (bounding-sphere radius, pixels) are not drawn.
+// Meshes smaller than this on screen (bounding-sphere radius, pixels) are not drawn, and those
+// smaller than the second are drawn with their coarser stand-ins (round ones with fewer sides).
 constexpr float MIN_PIXEL_RADIUS = 1.0f;
+constexpr float COARSE_PIXEL_RADIUS = 6.0f;
 
 // Lives from main until the page is closed: the browser keeps calling back into it.
 struct Game {
@@ -91,7 +93,8 @@ EMSCRIPTEN_KEEPALIVE const char* carfactory_status() {
         }
     }
     text << ",\"frameMs\":" << g_game->page.FrameMilliseconds()
-         << ",\"drawCalls\":" << g_game->renderer.Stats().drawCalls;
+         << ",\"drawCalls\":" << g_game->renderer.Stats().drawCalls
+         << ",\"triangles\":" << g_game->renderer.Stats().triangles;
     text << ",\"relay\":\"" << g_game->relay->Progress()
          << "\",\"levelsDone\":" << g_game->relay->LevelsDone()
          << ",\"touches\":" << g_game->relay->Dispatched() << "}";
@@ -166,9 +169,11 @@ int main(int argc, char** argv) {
         Fail("cannot draw: " + error);
         return 1;
     }
-    // Far details under about a pixel are left out: a crowd's eyes and hands seen from the road
-    // are hundreds of thousands of triangles that a software rasteriser would spend a frame on.
+    // Far details under about a pixel are left out, and small round ones drawn with fewer sides:
+    // a crowd's heads, eyes and hands seen from the road are hundreds of thousands of triangles
+    // that a software rasteriser would spend a frame on.
     g_game->renderer.Settings().minPixelRadius = MIN_PIXEL_RADIUS;
+    g_game->renderer.Settings().coarsePixelRadius = COARSE_PIXEL_RADIUS;
     const double drawing = emscripten_performance_now();
     engine::Screen::SetSize(g_game->page.Width(), g_game->page.Height());
     game::PlayerPreferences::UseStorage(std::make_unique<engine::BrowserStorage>(STORAGE_KEY));

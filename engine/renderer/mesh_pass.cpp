@@ -293,6 +293,8 @@ int MeshPass::DrawMeshes(const std::vector<Item>& items, const std::vector<int>&
         instances.Bind(run.firstInstance);
         glDrawElementsInstanced(GL_TRIANGLES, lead.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(run.end - run.first));
+        _triangles += static_cast<int64_t>(lead.mesh->indexCount / 3) *
+                      static_cast<int64_t>(run.end - run.first);
         instances.Unbind();
     }
     glFrontFace(GL_CW);
@@ -367,6 +369,8 @@ int MeshPass::DrawShadows(const std::vector<Item>& items, const View& view, Vec3
         _shadowInstances.Bind(run.firstInstance);
         glDrawElementsInstanced(GL_TRIANGLES, shape->indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(run.end - run.first));
+        _triangles +=
+            static_cast<int64_t>(shape->indexCount / 3) * static_cast<int64_t>(run.end - run.first);
         _shadowInstances.Unbind();
     }
     glFrontFace(GL_CW);

@@ -12,6 +12,8 @@
 // Needs a current GL ES 3.0 context for Initialize, the draws and destruction.
 #pragma once
 
+#include <cstdint>
+
 #include <string>
 #include <vector>
 
@@ -76,6 +78,14 @@ public:
     // one instanced draw call. Returns the draw calls.
     int DrawShadows(const std::vector<Item>& items, const View& view, Vec3 lightDirection);
 
+    // Triangles drawn by the draws since the last call (lit meshes and shadows); resets the
+    // count.
+    int64_t TakeTriangles() {
+        const int64_t triangles = _triangles;
+        _triangles = 0;
+        return triangles;
+    }
+
 private:
     // Consecutive entries of _order drawn in one call; its instances start at firstInstance.
     struct Run {
@@ -116,6 +126,7 @@ private:
     // and the per-instance transforms (lit: model and normal matrix; shadows: model).
     std::vector<int> _order;
     std::vector<Run> _runs;
+    int64_t _triangles = 0;
     InstanceBuffer _opaqueInstances;
     InstanceBuffer _translucentInstances;
     InstanceBuffer _shadowInstances;

@@ -122,9 +122,10 @@ struct Renderer::Impl {
 
     // Culls each item and its shadow against the view and sorts the visible ones into the
     // opaque and translucent lists.
-    // `minPixelRadius` > 0 leaves out meshes smaller than that on a screen `height` pixels high.
+    // `minPixelRadius` > 0 leaves out meshes smaller than that on a screen `height` pixels high;
+    // below `coarsePixelRadius` a mesh is drawn with its coarser stand-in.
     void Classify(const Mat4& viewProjection, Vec3 cameraPosition, Vec3 lightDirection,
-                  bool shadows, float minPixelRadius, int height) {
+                  bool shadows, float minPixelRadius, float coarsePixelRadius, int height) {
         const Frustum frustum = FrustumOf(viewProjection);
         // The projection's vertical scale: the view is a rotation and a move, so the length of
         // the clip-space y row's first three entries is the projection's own. A sphere of radius
@@ -143,12 +144,16 @@ struct Renderer::Impl {
             item.radius = radius;
             item.inView = SphereInFrustum(frustum, center, radius);
             item.shadowInView = false;
-            if (minPixelRadius > 0.0f) {
+            if (minPixelRadius > 0.0f || coarsePixelRadius > 0.0f) {
                 const float w = viewProjection[0][3] * center.x + viewProjection[1][3] * center.y +
                                 viewProjection[2][3] * center.z + viewProjection[3][3];
-                if (w > radius && radius * pixelsPerUnit < minPixelRadius * w) {
+                const bool ahead = w > radius;
+                if (ahead && radius * pixelsPerUnit < minPixelRadius * w) {
                     item.inView = false;
                     continue;
+                }
+                if (ahead && radius * pixelsPerUnit < coarsePixelRadius * w) {
+                    item.mesh = item.mesh->shadow;
                 }
             }
             if (shadows && item.castShadows) {
@@ -258,7 +263,7 @@ void Renderer::Render(const Scene& scene, int width, int height) {
             impl.Gather(scene.Root(i));
         }
         impl.Classify(viewProjection, cameraPosition, shadowDirection, shadows,
-                      _settings.minPixelRadius, height);
+                      _settings.minPixelRadius, _settings.coarsePixelRadius, height);
 
         MeshPass::View meshView;
         meshView.viewProjection = viewProjection;
@@ -280,6 +285,7 @@ void Renderer::Render(const Scene& scene, int width, int height) {
         _stats.drawCalls += impl.meshPass.DrawMeshes(impl.items, impl.translucent, meshView, true);
         glFlush();
         _stats.meshes = static_cast<int>(impl.opaque.size() + impl.translucent.size());
+        _stats.triangles = impl.meshPass.TakeTriangles();
 
         ParticlePass::View particleView;
         particleView.viewProjection = viewProjection;

@@ -36,6 +36,10 @@ struct RenderSettings {
     // geometry as when seen up close. 0 draws everything; the browser build, drawn by a software
     // rasteriser in tests, leaves out what is under a pixel or so.
     float minPixelRadius = 0.0f;
+    // Meshes smaller than this on screen (bounding-sphere radius, pixels) are drawn with their
+    // coarser stand-in (Mesh::shadowProxy: a sphere of fewer sides) when they have one: a few
+    // pixels do not show the difference. 0: always the full mesh.
+    float coarsePixelRadius = 0.0f;
 };
 
 struct RenderStats {
@@ -43,6 +47,7 @@ struct RenderStats {
     int meshes = 0;
     int particles = 0;
     int uiElements = 0;
+    int64_t triangles = 0;         // of the meshes and their shadows
     double cpuMilliseconds = 0.0;  // time spent in Render on the CPU
 };
 

@@ -324,6 +324,32 @@ TEST_F(RendererSceneTest, MeshesSmallerThanTheMinimumOnScreenAreLeftOut) {
     EXPECT_EQ(renderer.Stats().meshes, 2);
 }
 
+TEST_F(RendererSceneTest, SmallRoundMeshesAreDrawnWithTheirCoarserStandIn) {
+    MakeCamera({0, 0, -5}, {0, 0, 0});
+    renderer.Settings().shadows = false;
+    SceneNode& ball = MakeMesh("sphere", {0, 0, 10}, RED, Vec3(0.2f));
+    DrawFrame();
+    const int64_t full = renderer.Stats().triangles;
+    ASSERT_GT(full, 0);
+
+    // A few pixels across: fewer triangles, still drawn where it was.
+    renderer.Settings().coarsePixelRadius = 8.0f;
+    DrawFrame();
+    EXPECT_EQ(renderer.Stats().meshes, 1);
+    EXPECT_LT(renderer.Stats().triangles * 2, full);
+    EXPECT_GT(PixelAt({0, 0, 10}).r, 0.3f) << PixelAt({0, 0, 10});
+
+    // Close by it is large on screen: the full mesh again.
+    ball.SetPosition({0, 0, -3});
+    DrawFrame();
+    EXPECT_EQ(renderer.Stats().triangles, full);
+    // A box has no stand-in: drawn as it is however small.
+    ball.SetPosition({0, 0, 10});
+    ball.GetComponent<engine::MeshHolder>()->SetMesh("box");
+    DrawFrame();
+    EXPECT_EQ(renderer.Stats().triangles, 12);
+}
+
 TEST_F(RendererSceneTest, SteadyFramesAllocateNothing) {
     MakeCamera({0, 3, -8}, {0, 0, 0});
     MakeMesh("plane", {0, 0, 0}, GREY, Vec3(20.0f));
