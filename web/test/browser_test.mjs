@@ -4,7 +4,8 @@
 // the drive: the built-in player decides, the page's own touch handlers take them), the save is
 // in the page's storage with the level and money, a second load of the page restores them and
 // answers a tap the browser itself makes; the canvas follows the page's size (portrait on a
-// landscape screen) and the game pauses while the page is hidden.
+// landscape screen) and the game pauses while the page is hidden; on a desktop page the mouse
+// plays as a finger.
 //
 //   node web/test/browser_test.mjs     (scripts/web-test.sh builds the page and runs this)
 import { test, before, after } from 'node:test';
@@ -143,4 +144,21 @@ test('the canvas follows the page\'s size, portrait on a wide screen, and the ga
   await hide(false);
   await waitFor(page, () => window.carfactory.status(), (value) => value.frames > before + 5,
                 { timeout: 10000, what: 'frames again once shown' });
+});
+
+test('on a desktop page the mouse is a finger: a click on PLAY starts the order', { timeout: 90000 }, async () => {
+  const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+  try {
+    const page = await context.newPage();
+    const messages = [];
+    page.on('console', (message) => messages.push(message.text()));
+    await openGame(page, address(), messages);
+    assert.equal((await page.evaluate(() => window.carfactory.status())).state, 0, 'at home');
+    const box = await page.locator('#canvas').boundingBox();
+    await page.mouse.click(box.x + box.width * 0.5, box.y + box.height * 0.825);
+    await waitFor(page, () => window.carfactory.status(), (value) => value.state === 1,
+                  { timeout: 30000, what: 'the order started by a click on PLAY' });
+  } finally {
+    await context.close();
+  }
 });
