@@ -1,6 +1,7 @@
 #include "app/assembly_tapper.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "app/game_probe.h"
@@ -109,8 +110,17 @@ void AssemblyTapper::LearnMounted(const GameProbe& probe, bool working) {
     if (station == nullptr || !station->IsPartAssembled()) {
         return;
     }
-    _chooser.Learn(_tapped->station, _tapped->part,
-                   factory.CurrentCarPrice() - _tapped->priceBefore);
+    // Once the last part is on, the price is multiplied by every station's level: what the part
+    // itself added is judged before that, so that parts tried before and after an upgrade compare.
+    double price = static_cast<double>(factory.CurrentCarPrice());
+    if (NextStation(factory) < 0) {
+        for (const auto& each : stations) {
+            if (each && each->GetCarPriceMultiplier() > 0.0f) {
+                price /= each->GetCarPriceMultiplier();
+            }
+        }
+    }
+    _chooser.Learn(_tapped->station, _tapped->part, std::llround(price) - _tapped->priceBefore);
     _chosen[static_cast<size_t>(Slot(*station))] = _tapped->part;
     _tapped.reset();
 }

@@ -1,8 +1,8 @@
 // The autoplayer at the assembly line: taps one part button of the station the car waits at, as
 // a player would, once the game takes taps (FactoryManager::CanAssemblyPart, no arm working, no
 // car riding) and the car has ridden up from the previous station. A tap the game did not take is
-// tried again after a while. What each mounted part added to the car's price teaches the part
-// chooser.
+// tried again after a while. What each mounted part added to the car's price (before the
+// stations' multipliers, which the last part brings in) teaches the part chooser.
 #pragma once
 
 #include <array>

@@ -1,17 +1,22 @@
 #include "app/autoplayer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "app/game_probe.h"
 #include "app/reference_screen.h"
 #include "app/screen_locator.h"
 #include "app/text_format.h"
 #include "app/touch_player.h"
+#include "app/upgrade_chooser.h"
 #include "engine/collision/collider.h"
 #include "engine/data/field_traits.h"
 #include "engine/ui/button.h"
 #include "game/core/game_manager.h"
+#include "game/delivery/delivery_route.h"
 #include "game/delivery/delivery_truck.h"
 #include "game/factory/car_part_button.h"
 #include "game/factory/factory_manager.h"
@@ -55,10 +60,34 @@ const engine::SceneNode* StationAim(const engine::SceneNode& node) {
     return nullptr;
 }
 
+// The body, wheels and engine stations report in slots 0, 1 and 2.
+size_t Slot(const game::Workstation& station) {
+    return static_cast<size_t>(std::clamp(static_cast<int>(station.WorkstationType()) - 1, 0, 2));
+}
+
+std::string LowerName(game::AssemblyLineStage stage) {
+    std::string name(game::AssemblyLineStageName(stage));
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return name;
+}
+
 }  // namespace
 
-Autoplayer::Autoplayer(AutoplayOptions options, std::ostream& out, std::ostream& err)
-    : _options(options), _out(out), _err(err), _chooser(options.seed), _assembly(_chooser) {}
+Autoplayer::Autoplayer(AutoplayOptions options, std::ostream& out, std::ostream& err,
+                       std::ostream* report)
+    : _options(options),
+      _out(out),
+      _err(err),
+      _csv(report),
+      _chooser(options.seed),
+      _assembly(_chooser),
+      // Its own draws, apart from the part chooser's.
+      _steering(options.style.driving, options.seed ^ 0x5eedu) {
+    if (_csv != nullptr) {
+        *_csv << LevelReport::CsvHeader() << "\n" << std::flush;
+    }
+}
 
 void Autoplayer::Tick(const engine::Scene& scene, const GameProbe& probe, TouchPlayer& player,
                       double clock, engine::Vec2 screenSize) {
@@ -98,7 +127,9 @@ void Autoplayer::StartLevel(const GameProbe& probe, double clock) {
     _levelStarted = clock;
     _report = LevelReport{};
     _report.level = probe.Manager()->CurrentLevel();
+    _report.moneyBefore = MoneyOf(probe);
     _producing = false;
+    _damageSeen = 0.0f;
     _continued = false;
     _panelSeen.reset();
     _attempts.clear();
@@ -111,6 +142,7 @@ void Autoplayer::FollowLevel(const GameProbe& probe, double clock) {
         _producing = true;
         _assembly.Reset();
         _steering.Reset();
+        NoteStationLevels(probe);
     }
     const game::FactoryManager* factory = probe.Factory();
     if (factory != nullptr &&
@@ -121,6 +153,7 @@ void Autoplayer::FollowLevel(const GameProbe& probe, double clock) {
     if (truck != nullptr && state == GameplayState::DeliveryCars) {
         _report.cars = static_cast<int>(truck->TransportedCars().size());
         _report.damage = truck->Damage();
+        FollowDrive(probe);
     }
     const PanelShown shown = probe.Shown();
     if (shown == PanelShown::Success && _panelSeen != static_cast<int>(shown)) {
@@ -136,11 +169,51 @@ void Autoplayer::FollowLevel(const GameProbe& probe, double clock) {
     }
 }
 
+void Autoplayer::FollowDrive(const GameProbe& probe) {
+    const game::DeliveryTruck& truck = *probe.Truck();
+    if (const game::DeliveryRoute* route = truck.CurrentRoute().Get()) {
+        _report.gates = static_cast<int>(route->Checkpoints().size());
+    }
+    if (!truck.IsDriving() || probe.Shown() != PanelShown::None) {
+        return;
+    }
+    constexpr float CHANGE = 1e-4f;
+    const float damage = truck.Damage();
+    if (damage > _damageSeen + CHANGE) {
+        ++_report.hits;
+    } else if (damage < _damageSeen - CHANGE) {
+        ++_report.checkpoints;
+    }
+    _damageSeen = damage;
+}
+
+void Autoplayer::NoteStationLevels(const GameProbe& probe) {
+    if (const game::FactoryManager* factory = probe.Factory()) {
+        for (const auto& station : factory->Workstations()) {
+            if (!station) {
+                continue;
+            }
+            const int level = station->CurrentLevel();
+            _report.stationLevels[Slot(*station)] = level;
+            // Each level's upgrade costs the level times the station's base price.
+            const int64_t base = level > 0 ? station->GetUpgradeCost() / level : 0;
+            for (int next = level; next < game::Workstation::MAX_WORKSTATION_LEVEL; ++next) {
+                _report.upgradesLeft += base * next;
+            }
+        }
+    }
+}
+
 void Autoplayer::FinishLevel(const GameProbe& probe, double clock) {
     _report.parts = _assembly.Chosen();
     _report.income = probe.SaleIncome().value_or(0);
     _report.money = MoneyOf(probe);
+    _report.seconds = clock - _levelStarted;
+    _report.gameTime = clock;
     _out << _report.Line() << "\n";
+    if (_csv != nullptr) {
+        *_csv << _report.CsvRow(_options.style, _options.seed) << "\n" << std::flush;
+    }
     ++_levelsDone;
     if (Done()) {
         _out << "autoplay: " << _levelsDone << (_levelsDone == 1 ? " level" : " levels")
@@ -194,8 +267,9 @@ bool Autoplayer::OnPanel(const GameProbe& probe, TouchPlayer& player, double clo
             if (GameProbe::IsPressable(probe.RestartButton())) {
                 TapButton(probe.RestartButton(), player, clock, screenSize);
                 ++_report.restarts;
-                // The truck starts again from the route's start.
-                _steering.Reset();
+                // The truck starts again from the route's start, undamaged.
+                _steering.Retry();
+                _damageSeen = 0.0f;
             }
             return true;
         case PanelShown::None:
@@ -224,12 +298,16 @@ bool Autoplayer::Upgrade(const GameProbe& probe, TouchPlayer& player, double clo
                          engine::Vec2 screenSize) {
     if (_upgrading && _upgrading->CurrentLevel() > _levelBeforeUpgrade) {
         ++_report.upgrades;
+        _report.upgradeCost += _upgradingCost;
+        _report.upgraded += (_report.upgraded.empty() ? "" : ";") +
+                            LowerName(_upgrading->WorkstationType()) + ":" +
+                            std::to_string(_upgrading->CurrentLevel());
         _upgrading.Reset();
     }
     if (!probe.Manager()->CanUpgardeWorkstations()) {
         return false;
     }
-    game::Workstation* station = CheapestAffordable(probe);
+    game::Workstation* station = ToUpgrade(probe);
     if (station == nullptr) {
         return false;
     }
@@ -240,6 +318,7 @@ bool Autoplayer::Upgrade(const GameProbe& probe, TouchPlayer& player, double clo
     } else if (GameProbe::IsPressable(probe.UpgradeButton())) {
         _upgrading = station;
         _levelBeforeUpgrade = station->CurrentLevel();
+        _upgradingCost = station->GetUpgradeCost();
         TapButton(probe.UpgradeButton(), player, clock, screenSize);
     } else {
         _nextTapAt = clock + TAP_PAUSE;
@@ -247,27 +326,38 @@ bool Autoplayer::Upgrade(const GameProbe& probe, TouchPlayer& player, double clo
     return true;
 }
 
-game::Workstation* Autoplayer::CheapestAffordable(const GameProbe& probe) const {
+game::Workstation* Autoplayer::ToUpgrade(const GameProbe& probe) const {
     const game::FactoryManager* factory = probe.Factory();
     if (factory == nullptr) {
         return nullptr;
     }
-    game::Workstation* cheapest = nullptr;
+    std::vector<game::Workstation*> stations;
+    std::vector<StationOffer> offers;
     for (const auto& ref : factory->Workstations()) {
         game::Workstation* station = ref.Get();
+        if (station == nullptr) {
+            continue;
+        }
         const auto tried =
             std::find_if(_attempts.begin(), _attempts.end(),
                          [station](const auto& a) { return a.station.Get() == station; });
         const bool givenUp = tried != _attempts.end() && tried->count >= 2 * UPGRADE_ATTEMPTS;
-        if (station == nullptr || station->IsMaxLevel() || givenUp ||
-            !probe.Manager()->HasEnoughMoney(station->GetUpgradeCost())) {
-            continue;
-        }
-        if (cheapest == nullptr || station->GetUpgradeCost() < cheapest->GetUpgradeCost()) {
-            cheapest = station;
-        }
+        StationOffer offer;
+        offer.cost = station->GetUpgradeCost();
+        offer.multiplier = station->GetCarPriceMultiplier();
+        // The multiplier grows by the same step at every level.
+        const int level = station->CurrentLevel();
+        offer.nextMultiplier =
+            level > 0 ? offer.multiplier + (offer.multiplier - 1.0f) / static_cast<float>(level)
+                      : offer.multiplier;
+        offer.available = !station->IsMaxLevel() && !givenUp;
+        stations.push_back(station);
+        offers.push_back(offer);
     }
-    return cheapest;
+    const game::Money* money = probe.Manager()->Money();
+    const std::optional<size_t> chosen = UpgradeChooser::Choose(
+        _options.style.upgrades, offers, money != nullptr ? money->CurrencyAmount() : 0);
+    return chosen ? stations[*chosen] : nullptr;
 }
 
 int& Autoplayer::Attempts(game::Workstation& station) {

@@ -41,10 +41,10 @@ bool ParseSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
-ParseResult& CheckAutoplay(ParseResult& result, bool levelsGiven) {
+ParseResult& CheckAutoplay(ParseResult& result, const std::string& autoplayOnly) {
     const RunOptions& options = result.options;
-    if (levelsGiven && !options.autoplay) {
-        result.error = "--levels goes with --autoplay";
+    if (!autoplayOnly.empty() && !options.autoplay) {
+        result.error = autoplayOnly + " goes with --autoplay";
     } else if (options.autoplay && !options.inputPath.empty()) {
         result.error = "give --input or --autoplay, not both: both would touch the screen";
     } else if (options.autoplay &&
@@ -61,7 +61,8 @@ ParseResult& CheckAutoplay(ParseResult& result, bool levelsGiven) {
 ParseResult CommandLine::Parse(const std::vector<std::string>& arguments) {
     ParseResult result;
     RunOptions& options = result.options;
-    bool levelsGiven = false;
+    // The first option given that only the autoplayer takes.
+    std::string autoplayOnly;
     auto fail = [&result](std::string message) {
         result.error = std::move(message);
         return result;
@@ -178,7 +179,33 @@ ParseResult CommandLine::Parse(const std::vector<std::string>& arguments) {
                             std::to_string(MAX_LEVELS) + ", got '" + text.value_or("") + "'");
             }
             options.levels = static_cast<int>(levels);
-            levelsGiven = true;
+            autoplayOnly = autoplayOnly.empty() ? name : autoplayOnly;
+        } else if (name == "--upgrades" || name == "--driving") {
+            const auto text = value();
+            const bool upgrades = name == "--upgrades";
+            const std::optional<UpgradeStyle> upgradeStyle =
+                upgrades ? PlayStyle::ParseUpgrades(text.value_or("")) : std::nullopt;
+            const std::optional<DrivingStyle> drivingStyle =
+                upgrades ? std::nullopt : PlayStyle::ParseDriving(text.value_or(""));
+            if (!upgradeStyle && !drivingStyle) {
+                return fail(name +
+                            (upgrades ? " needs never, cheapest or valuable"
+                                      : " needs perfect or careless") +
+                            ", got '" + text.value_or("") + "'");
+            }
+            if (upgradeStyle) {
+                options.style.upgrades = *upgradeStyle;
+            } else {
+                options.style.driving = *drivingStyle;
+            }
+            autoplayOnly = autoplayOnly.empty() ? name : autoplayOnly;
+        } else if (name == "--report") {
+            const auto path = value();
+            if (!path || path->empty()) {
+                return fail("--report needs the path of the CSV file to write");
+            }
+            options.reportPath = *path;
+            autoplayOnly = autoplayOnly.empty() ? name : autoplayOnly;
         } else if (name == "--size") {
             const auto text = value();
             if (!text || !ParseSize(*text, options.width, options.height)) {
@@ -216,7 +243,7 @@ ParseResult CommandLine::Parse(const std::vector<std::string>& arguments) {
     if (!options.screenshotPath.empty() && (options.frames || options.seconds)) {
         return fail("--screenshot stops at --at; give no --frames or --seconds with it");
     }
-    return CheckAutoplay(result, levelsGiven);
+    return CheckAutoplay(result, autoplayOnly);
 }
 
 std::string CommandLine::Usage() {
@@ -247,6 +274,16 @@ std::string CommandLine::Usage() {
            "  --autoplay         a built-in player completes levels through the touch path,\n"
            "                     printing one line per level, then the run ends\n"
            "  --levels N         levels the autoplayer completes (default 1)\n"
+           "  --upgrades STYLE   what the autoplayer buys on the home screen: never,\n"
+           "                     cheapest (the cheapest upgrade it can afford, as often as\n"
+           "                     it can; the default) or valuable (saves for the upgrade\n"
+           "                     that adds most to a car's price per unit of money)\n"
+           "  --driving STYLE    how it drives: perfect (round the traffic, through the\n"
+           "                     checkpoints; the default) or careless (into the traffic,\n"
+           "                     past the checkpoints, Retry when wrecked)\n"
+           "  --report FILE      write one CSV row per completed level (style, seed, money\n"
+           "                     before and after, upgrades and their price, damage, hits,\n"
+           "                     checkpoints, restarts, income, game seconds)\n"
            "  -h, --help         show this help and exit\n"
            "\n"
            "  --format-data [--check] FILES...\n"
@@ -258,7 +295,9 @@ std::string CommandLine::Usage() {
            "2 options or paths that cannot work, 3 the autoplayer gave up.\n"
            "\n"
            "Examples: carfactory --headless --screenshot out.png --at 2.5 --size 1080x1920\n"
-           "          carfactory --headless --autoplay --levels 3 --save /tmp/cf/prefs.json\n";
+           "          carfactory --headless --autoplay --levels 3 --save /tmp/cf/prefs.json\n"
+           "          carfactory --headless --autoplay --levels 50 --upgrades valuable\n"
+           "                     --driving careless --seed 2 --report levels.csv\n";
 }
 
 }  // namespace app

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/play_style.h"
+
 namespace app {
 
 struct RunOptions {
@@ -44,6 +46,10 @@ struct RunOptions {
     // The built-in player (app/autoplayer.h) completes this many levels, then the run ends.
     bool autoplay = false;
     int levels = 1;
+    // How it plays (--upgrades, --driving), and the CSV file its levels go to (--report; empty:
+    // none).
+    PlayStyle style;
+    std::string reportPath;
     // Game seconds a level may take the autoplayer before the run gives up (not an option: tests
     // shorten it).
     double autoplayLevelSeconds = 300.0;

@@ -299,6 +299,13 @@ int GameApp::PrepareSession(const RunOptions& options, SessionOptions& session) 
         }
         session.recordFile = options.recordPath;
     }
+    if (!options.reportPath.empty()) {
+        if (!CheckOutputPath(options.reportPath, "the report", error)) {
+            _err << "carfactory: " << error << "\n";
+            return EXIT_USAGE;
+        }
+        session.reportFile = options.reportPath;
+    }
     if (!options.inputPath.empty()) {
         TouchScriptResult read = TouchScript::Read(options.inputPath);
         if (!read.Ok()) {
@@ -314,6 +321,7 @@ int GameApp::PrepareSession(const RunOptions& options, SessionOptions& session) 
         autoplay.levels = options.levels;
         autoplay.seed = static_cast<uint32_t>(options.seed.value_or(0));
         autoplay.levelSeconds = options.autoplayLevelSeconds;
+        autoplay.style = options.style;
         session.autoplay = autoplay;
     }
     return EXIT_OK;

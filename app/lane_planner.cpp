@@ -5,6 +5,13 @@
 
 namespace app {
 
+LanePlanner::Settings LanePlanner::Careless() {
+    Settings settings;
+    settings.trafficWeight = -10.0f;
+    settings.checkpointWeight = 0.0f;
+    return settings;
+}
+
 float LanePlanner::Choose(float current, float maxOffset, std::span<const RoadThing> traffic,
                           std::span<const RoadThing> checkpoints) const {
     const float limit = std::max(0.0f, maxOffset);
@@ -29,8 +36,21 @@ float LanePlanner::Choose(float current, float maxOffset, std::span<const RoadTh
     }
     if (checkpoint != nullptr) {
         const float aimed = std::clamp(checkpoint->offset, -limit, limit);
-        if (Cost(aimed, current, traffic, checkpoint) < bestCost - 1e-4f) {
+        const float cost = Cost(aimed, current, traffic, checkpoint);
+        if (cost < bestCost - 1e-4f) {
             best = aimed;
+            bestCost = cost;
+        }
+    }
+    if (_settings.trafficWeight < 0.0f) {
+        // Seeking the traffic: each car's own line is a candidate too.
+        for (const RoadThing& car : traffic) {
+            const float aimed = std::clamp(car.offset, -limit, limit);
+            const float cost = Cost(aimed, current, traffic, checkpoint);
+            if (cost < bestCost - 1e-4f) {
+                best = aimed;
+                bestCost = cost;
+            }
         }
     }
     return best;
@@ -46,12 +66,14 @@ float LanePlanner::Cost(float offset, float current, std::span<const RoadThing> 
         const float overlap = _settings.clearance - std::abs(car.offset - offset) * car.scale;
         if (overlap > 0.0f) {
             const float nearness = 1.0f / (1.0f + std::max(0.0f, car.ahead) / 15.0f);
-            cost += 10.0f * nearness * (0.5f + 0.5f * overlap / _settings.clearance);
+            cost +=
+                _settings.trafficWeight * nearness * (0.5f + 0.5f * overlap / _settings.clearance);
         }
     }
     if (checkpoint != nullptr) {
         const float miss = std::abs(checkpoint->offset - offset) * checkpoint->scale;
-        cost -= 2.0f * std::max(0.0f, 1.0f - miss / _settings.checkpointWidth);
+        cost -=
+            _settings.checkpointWeight * std::max(0.0f, 1.0f - miss / _settings.checkpointWidth);
     }
     return cost;
 }

@@ -1,5 +1,6 @@
 // Chooses the truck's lateral offset for the road ahead: away from the traffic cars that would
-// meet it and, when that is safe, through the next checkpoint. Offsets are the route's lateral
+// meet it and, when that is safe, through the next checkpoint (or, with a negative traffic
+// weight, into the traffic, as a careless driver does). Offsets are the route's lateral
 // offsets (within +-maxOffset); things on the road are given by how far ahead of the truck they
 // are, the offset at which the truck would meet them head on, and how many world units across
 // the road one unit of offset makes there (distances are judged in world units).
@@ -30,7 +31,13 @@ public:
         // How much a change of offset costs per unit, against a touch's cost of about 10.
         float moveCost = 0.15f;
         int candidates = 13;
+        // What touching a car costs (negative: what it is worth), and a checkpoint is worth.
+        float trafficWeight = 10.0f;
+        float checkpointWeight = 2.0f;
     };
+
+    // A driver who steers into the traffic ahead and pays no heed to checkpoints.
+    static Settings Careless();
 
     LanePlanner() = default;
     explicit LanePlanner(Settings settings) : _settings(settings) {}

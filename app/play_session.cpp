@@ -23,13 +23,20 @@ PlaySession::PlaySession(engine::Engine& engine, SessionOptions options, std::os
         _trace = std::make_unique<GameplayTrace>(out, engine.GetTime(),
                                                  [this] { return _saveWatcher.Current(); });
     }
+    if (!_options.reportFile.empty()) {
+        _report.open(_options.reportFile);
+    }
     if (_options.autoplay) {
-        _autoplayer = std::make_unique<Autoplayer>(*_options.autoplay, out, err);
+        _autoplayer = std::make_unique<Autoplayer>(*_options.autoplay, out, err,
+                                                   _report.is_open() ? &_report : nullptr);
     }
 }
 
 bool PlaySession::Prepare(std::string& error) const {
     error = _player.CheckTargets(_engine.GetScene());
+    if (error.empty() && !_options.reportFile.empty() && !_report.is_open()) {
+        error = "cannot write the report '" + _options.reportFile.string() + "'";
+    }
     return error.empty();
 }
 

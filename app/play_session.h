@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -33,6 +34,8 @@ struct SessionOptions {
     std::filesystem::path recordFile;
     bool trace = false;
     std::optional<AutoplayOptions> autoplay;
+    // Where the autoplayer writes its CSV report; empty: no report.
+    std::filesystem::path reportFile;
     // The preferences file whose saved record the trace shows (empty without a trace).
     std::filesystem::path saveFile;
 };
@@ -43,7 +46,7 @@ public:
                 std::ostream& err);
 
     // Once the scene has loaded: false with `error` set when a touch aims at a node the scene
-    // does not have.
+    // does not have, or the report cannot be written.
     bool Prepare(std::string& error) const;
     // There is something to do after each frame (touches, a recording, a trace, an autoplayer).
     bool HasWork() const;
@@ -70,6 +73,7 @@ private:
     SaveFileWatcher _saveWatcher;
     std::unique_ptr<TouchRecorder> _recorder;
     std::unique_ptr<GameplayTrace> _trace;
+    std::ofstream _report;
     std::unique_ptr<Autoplayer> _autoplayer;
 };
 

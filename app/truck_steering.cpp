@@ -2,14 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
+#include "app/field_peek.h"
+#include "engine/collision/box_collider.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_node.h"
+#include "engine/tween/tween_path.h"
 #include "game/delivery/checkpoint.h"
 #include "game/delivery/delivery_route.h"
 #include "game/delivery/delivery_truck.h"
 #include "game/delivery/traffic_car.h"
+#include "game/util/behaviour_extensions.h"
 
 namespace app {
 namespace {
@@ -18,12 +25,33 @@ engine::Vec3 Flat(engine::Vec3 v) {
     return {v.x, 0.0f, v.z};
 }
 
+// The world shift of one unit of the route's offset.
+engine::Vec3 LateralStep(game::DeliveryRoute& route) {
+    const float step = std::min(1.0f, route.MaxRouteOffset());
+    return (route.GetWaypointPositon(0, step) - route.GetWaypointPositon(0, 0.0f)) / step;
+}
+
 }  // namespace
+
+TruckSteering::TruckSteering(DrivingStyle style, uint32_t seed)
+    : _style(style),
+      _random(seed),
+      _lanePlanner(style == DrivingStyle::Careless ? LanePlanner::Careless()
+                                                   : LanePlanner::Settings{}),
+      _drivePlanner(style == DrivingStyle::Careless ? DrivePlanner::Careless()
+                                                    : DrivePlanner::Settings{}) {}
 
 void TruckSteering::Reset() {
     _offsetBefore.reset();
     _seen.clear();
     _truckBefore.reset();
+    _chaseChance = CHASE_CHANCE;
+}
+
+void TruckSteering::Retry() {
+    const float chance = _chaseChance;
+    Reset();
+    _chaseChance = chance * 0.5f;
 }
 
 std::optional<TouchEvent> TruckSteering::Next(const engine::Scene& scene,
@@ -31,21 +59,25 @@ std::optional<TouchEvent> TruckSteering::Next(const engine::Scene& scene,
     game::DeliveryRoute* route = truck.CurrentRoute().Get();
     TrackSpeed(truck.Node().Position(), clock);
     const std::vector<engine::Vec3>* line = route != nullptr ? route->MainRoute() : nullptr;
-    if (line == nullptr || route->MaxRouteOffset() <= 0.0f) {
-        return std::nullopt;
-    }
-    const float step = std::min(1.0f, route->MaxRouteOffset());
-    const RoadFrame road(
-        *line, (route->GetWaypointPositon(0, step) - route->GetWaypointPositon(0, 0.0f)) / step);
-    const std::optional<RoadFrame::Place> here = road.Locate(truck.Node().Position());
-    if (!here) {
+    if (line == nullptr || line->empty() || route->MaxRouteOffset() <= 0.0f) {
         return std::nullopt;
     }
     const float offset = truck.CurrentPathOffset();
     LearnDirection(offset, route->MaxRouteOffset());
-    const std::vector<RoadThing> traffic = Traffic(scene, road, *here, clock);
-    const std::vector<RoadThing> checkpoints = Checkpoints(*route, road, *here);
-    const float wanted = _planner.Choose(offset, route->MaxRouteOffset(), traffic, checkpoints);
+    const std::vector<Observed> cars = Observe(scene, clock);
+    if (!truck.UsesPhysics()) {
+        if (const std::optional<TruckDrive> drive = DriveOf(truck, *route)) {
+            const std::vector<RoadBody> gates =
+                _style == DrivingStyle::Careless ? std::vector<RoadBody>{} : Gates(*route);
+            Lanes(*route);
+            return SwipeTo(_drivePlanner.Choose(*drive, Bodies(cars, drive->position), gates),
+                           offset, clock);
+        }
+    }
+    return SwipeTo(LaneChoice(cars, truck, *route), offset, clock);
+}
+
+std::optional<TouchEvent> TruckSteering::SwipeTo(float wanted, float offset, double clock) {
     const float change = wanted - offset;
     if (std::abs(change) < DEAD_ZONE) {
         return std::nullopt;
@@ -64,6 +96,199 @@ std::optional<TouchEvent> TruckSteering::Next(const engine::Scene& scene,
     return swipe;
 }
 
+std::vector<TruckSteering::Observed> TruckSteering::Observe(const engine::Scene& scene,
+                                                            double clock) {
+    std::vector<game::TrafficCar*> cars;
+    scene.FindAll(cars);
+    const auto elapsed = static_cast<float>(clock - _seenAt);
+    std::vector<Seen> seen;
+    std::vector<Observed> observed;
+    for (game::TrafficCar* car : cars) {
+        const engine::Vec3 position = car->Node().Position();
+        const auto before = std::find_if(_seen.begin(), _seen.end(),
+                                         [car](const Seen& s) { return s.car.Get() == car; });
+        Observed now{car, engine::Vec3(0.0f), Minds(before != _seen.end() ? &*before : nullptr)};
+        if (before != _seen.end() && elapsed > 0.0f) {
+            now.velocity = (position - before->position) / elapsed;
+        }
+        seen.push_back({*car, position, now.minded});
+        observed.push_back(now);
+    }
+    _seen = std::move(seen);
+    _seenAt = clock;
+    return observed;
+}
+
+bool TruckSteering::Minds(const Seen* before) {
+    if (before != nullptr) {
+        return before->minded;
+    }
+    return _style != DrivingStyle::Careless || _random.Value() < _chaseChance;
+}
+
+std::optional<TruckDrive> TruckSteering::DriveOf(game::DeliveryTruck& truck,
+                                                 game::DeliveryRoute& route) {
+    const float* speed = FieldPeek::Find<float>(truck, "_speed");
+    const float* steerPower = FieldPeek::Find<float>(truck, "_steerPower");
+    const float* maxSteeringAngle = FieldPeek::Find<float>(truck, "_maxSteeringAngle");
+    if (speed == nullptr || steerPower == nullptr || maxSteeringAngle == nullptr) {
+        return std::nullopt;
+    }
+    TruckDrive drive;
+    const engine::SceneNode& node = truck.Node();
+    drive.position = node.Position();
+    drive.rotation = node.Rotation();
+    drive.waypoint = truck.CurrentWaypoint();
+    drive.target = truck.TargetPosition();
+    drive.offset = truck.CurrentPathOffset();
+    drive.speed = *speed;
+    drive.steerPower = *steerPower;
+    drive.maxSteeringAngle = *maxSteeringAngle;
+    drive.offsetPerSecond = OFFSET_PER_SECOND;
+    drive.waypointReach = game::DeliveryTruck::WAYPOINTS_THRESHOLD;
+    if (const auto* box = node.GetComponent<engine::BoxCollider>()) {
+        drive.boxCenter = box->Center();
+        drive.boxHalf = glm::abs(box->Size()) * 0.5f;
+    }
+    drive.line = route.MainRoute();
+    drive.lateral = LateralStep(route);
+    drive.maxOffset = route.MaxRouteOffset();
+    return drive;
+}
+
+FlatBox TruckSteering::BoxOf(const engine::SceneNode& node, engine::Vec3 otherwiseHalf) {
+    engine::Vec3 center{0.0f};
+    engine::Vec3 half = otherwiseHalf;
+    if (const auto* box = node.GetComponent<engine::BoxCollider>()) {
+        center = box->Center();
+        half = glm::abs(box->Size()) * 0.5f;
+    }
+    const engine::Vec3 middle = node.Position() + node.Rotation() * center;
+    engine::Vec2 forward{node.Forward().x, node.Forward().z};
+    const float length = glm::length(forward);
+    forward = length > 0.0f ? forward / length : engine::Vec2(0.0f, 1.0f);
+    return {{middle.x, middle.z}, forward, {half.x, half.z}};
+}
+
+const std::vector<std::vector<engine::Vec2>>& TruckSteering::Lanes(game::DeliveryRoute& route) {
+    if (_lanesOf.Get() == &route) {
+        return _lanes;
+    }
+    _lanesOf = route;
+    _lanes.clear();
+    const auto line = [&route](std::string_view field, float laneOffset) {
+        std::vector<engine::Vec3> path;
+        if (const auto* nodes =
+                FieldPeek::Find<std::vector<engine::Ref<engine::SceneNode>>>(route, field)) {
+            // As DeliveryRoute::MainRoadTrafficPath shifts a lane: all but the first two points.
+            const engine::Vec3 shift = laneOffset * route.Node().Forward();
+            for (size_t i = 0; i < nodes->size(); ++i) {
+                if (const engine::SceneNode* node = (*nodes)[i].Get()) {
+                    path.push_back(node->Position() + (i >= 2 ? shift : engine::Vec3(0.0f)));
+                }
+            }
+        }
+        std::vector<engine::Vec2> points;
+        if (path.size() < 2) {
+            return points;
+        }
+        // The curve a traffic car's path tween drives (TrafficCar::Drive), point by point.
+        engine::TweenPath curve;
+        curve.Build(path.front(), path, engine::PathType::CatmullRom,
+                    game::BehaviourExtensions::PATH_RESOLUTION);
+        for (float at = 0.0f; at < curve.Length() + LANE_STEP; at += LANE_STEP) {
+            const engine::Vec3 point = curve.PositionAt(std::min(at, curve.Length()));
+            points.emplace_back(point.x, point.z);
+        }
+        return points;
+    };
+    for (const float lane : {route.MaxRouteOffset(), -route.MaxRouteOffset()}) {
+        _lanes.push_back(line("_trafficCarsMainRoad", lane));
+    }
+    _lanes.push_back(line("_crossroadPathRight", 0.0f));
+    _lanes.push_back(line("_crossroadPathLeft", 0.0f));
+    std::erase_if(_lanes, [](const auto& lane) { return lane.size() < 2; });
+    return _lanes;
+}
+
+void TruckSteering::PutOnLane(RoadBody& body, const game::TrafficCar& car) const {
+    // Within this far of a lane's line, and facing along it, a car keeps to that lane.
+    constexpr float ON_LANE = 1.5f;
+    constexpr float ALONG_LANE = 0.9f;
+    const engine::Vec3 position = car.Node().Position();
+    const engine::Vec2 at{position.x, position.z};
+    float best = ON_LANE;
+    for (const std::vector<engine::Vec2>& lane : _lanes) {
+        float start = 0.0f;
+        for (size_t i = 0; i + 1 < lane.size(); ++i) {
+            const engine::Vec2 segment = lane[i + 1] - lane[i];
+            const float length = glm::length(segment);
+            if (length <= 0.0f) {
+                continue;
+            }
+            const engine::Vec2 direction = segment / length;
+            const float t = std::clamp(glm::dot(at - lane[i], direction), 0.0f, length);
+            const float distance = glm::distance(at, lane[i] + direction * t);
+            if (distance < best && glm::dot(direction, body.box.forward) > ALONG_LANE) {
+                best = distance;
+                body.lane = &lane;
+                body.along = start + t;
+            }
+            start += length;
+        }
+    }
+    if (body.lane != nullptr) {
+        const float* speed = FieldPeek::Find<float>(const_cast<game::TrafficCar&>(car), "_speed");
+        body.speed = speed != nullptr ? *speed : glm::length(body.velocity);
+        body.centerAhead = glm::dot(body.box.center - at, body.box.forward);
+    }
+}
+
+std::vector<RoadBody> TruckSteering::Bodies(const std::vector<Observed>& cars,
+                                            engine::Vec3 truck) const {
+    // A car without a box is taken for one of about a sedan's size.
+    constexpr engine::Vec3 CAR_HALF{1.0f, 1.0f, 2.2f};
+    std::vector<RoadBody> bodies;
+    for (const Observed& car : cars) {
+        if (glm::length(Flat(car.car->Node().Position() - truck)) > NEAR) {
+            continue;
+        }
+        RoadBody body;
+        body.box = BoxOf(car.car->Node(), CAR_HALF);
+        body.velocity = {car.velocity.x, car.velocity.z};
+        body.weight = car.minded ? 1.0f : 0.0f;
+        PutOnLane(body, *car.car);
+        bodies.push_back(body);
+    }
+    return bodies;
+}
+
+std::vector<RoadBody> TruckSteering::Gates(const game::DeliveryRoute& route) {
+    constexpr engine::Vec3 GATE_HALF{0.9f, 2.0f, 0.8f};
+    std::vector<RoadBody> gates;
+    for (const auto& checkpoint : route.Checkpoints()) {
+        if (checkpoint && checkpoint->Node().ActiveInHierarchy()) {
+            gates.push_back({BoxOf(checkpoint->Node(), GATE_HALF), engine::Vec2(0.0f), 1.0f});
+        }
+    }
+    return gates;
+}
+
+float TruckSteering::LaneChoice(const std::vector<Observed>& cars, const game::DeliveryTruck& truck,
+                                game::DeliveryRoute& route) const {
+    const RoadFrame road(*route.MainRoute(), LateralStep(route));
+    const float offset = truck.CurrentPathOffset();
+    const std::optional<RoadFrame::Place> here = road.Locate(truck.Node().Position());
+    if (!here) {
+        return offset;
+    }
+    const std::vector<RoadThing> checkpoints = _style == DrivingStyle::Careless
+                                                   ? std::vector<RoadThing>{}
+                                                   : Checkpoints(route, road, *here);
+    return _lanePlanner.Choose(offset, route.MaxRouteOffset(), Traffic(cars, road, *here),
+                               checkpoints);
+}
+
 RoadThing TruckSteering::Thing(const RoadFrame::Place& truck, const RoadFrame::Place& place,
                                float along) {
     float perOffset = place.acrossPerOffset;
@@ -73,33 +298,21 @@ RoadThing TruckSteering::Thing(const RoadFrame::Place& truck, const RoadFrame::P
     return {along - truck.along, place.across / perOffset, std::abs(perOffset)};
 }
 
-std::vector<RoadThing> TruckSteering::Traffic(const engine::Scene& scene, const RoadFrame& road,
-                                              const RoadFrame::Place& truck, double clock) {
-    std::vector<game::TrafficCar*> cars;
-    scene.FindAll(cars);
-    const double elapsed = clock - _seenAt;
-    std::vector<Seen> seen;
+std::vector<RoadThing> TruckSteering::Traffic(const std::vector<Observed>& cars,
+                                              const RoadFrame& road,
+                                              const RoadFrame::Place& truck) const {
     std::vector<RoadThing> things;
-    for (game::TrafficCar* car : cars) {
-        const engine::Vec3 position = car->Node().Position();
+    for (const Observed& car : cars) {
+        const engine::Vec3 position = car.car->Node().Position();
         const std::optional<RoadFrame::Place> now = road.Locate(position);
-        engine::Vec3 velocity{0.0f};
-        const auto before = std::find_if(_seen.begin(), _seen.end(),
-                                         [car](const Seen& s) { return s.car.Get() == car; });
-        if (before != _seen.end() && elapsed > 0.0) {
-            velocity = (position - before->position) / static_cast<float>(elapsed);
-        }
-        seen.push_back({*car, position});
-        if (!now) {
+        if (!now || !car.minded) {
             continue;
         }
         // Where the car will be when the truck reaches it.
         const float reach = std::max(0.0f, now->along - truck.along) / std::max(1.0f, _speed);
-        const std::optional<RoadFrame::Place> then = road.Locate(position + velocity * reach);
+        const std::optional<RoadFrame::Place> then = road.Locate(position + car.velocity * reach);
         things.push_back(Thing(truck, then.value_or(*now), now->along));
     }
-    _seen = std::move(seen);
-    _seenAt = clock;
     return things;
 }
 

@@ -1,4 +1,5 @@
-// Scene costs: a frame of many every-frame components, and instantiating a template.
+// Scene costs: a frame of many every-frame components, instantiating a template, and emptying a
+// scene of very many roots.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -79,5 +80,48 @@ void BM_Instantiate_Template50Nodes100Components(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Instantiate_Template50Nodes100Components)->Unit(benchmark::kMicrosecond);
+
+// Emptying a scene of `count` roots, each with a component: all of them, as the engine does when
+// it shuts down (the pass the scene's destructor makes), then letting the engine go; or all but
+// the first, which survives, as a scene load does. One iteration: building the scene is not timed.
+void DestroyRoots(benchmark::State& state, bool keepFirst) {
+    const auto count = static_cast<size_t>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::Engine engine;
+        engine::Scene& scene = engine.GetScene();
+        for (size_t i = 0; i < count; ++i) {
+            scene.CreateNode("n").AddComponent<Tag>();
+        }
+        if (keepFirst) {
+            scene.MarkSurviveSceneLoads(scene.Root(0));
+        }
+        state.ResumeTiming();
+        if (keepFirst) {
+            scene.DestroyAllButSurvivors();
+        } else {
+            scene.DestroyAll();
+        }
+        benchmark::DoNotOptimize(scene.RootCount());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(count));
+}
+
+void BM_DestroyAll_Roots(benchmark::State& state) {
+    DestroyRoots(state, false);
+}
+BENCHMARK(BM_DestroyAll_Roots)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_DestroyAllButSurvivors_Roots(benchmark::State& state) {
+    DestroyRoots(state, true);
+}
+BENCHMARK(BM_DestroyAllButSurvivors_Roots)
+    ->Arg(1000000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, if any are missing.
 #   scripts/install-deps.sh build   what building and running the game needs
-#   scripts/install-deps.sh test    the above plus the test and benchmark libraries and the
-#                                   formatter the tests check the code with
+#   scripts/install-deps.sh test    the above plus the test and benchmark libraries, the
+#                                   formatter the tests check the code with, and the fuzzers'
+#                                   compiler
+#   scripts/install-deps.sh fuzz    what building and running the libFuzzer harnesses needs
 #   scripts/install-deps.sh web     what the browser build and its test need: emscripten (with
 #                                   the acorn module its JavaScript optimiser uses), the header-only
 #                                   libraries, Chromium, Mesa's software GL for its WebGL, and
@@ -12,15 +14,18 @@ set -euo pipefail
 
 build_packages=(cmake make g++ pkg-config libglm-dev nlohmann-json3-dev libbullet-dev
                 libsdl2-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libstb-dev)
-test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format)
+# clang with its runtime library gives -fsanitize=fuzzer (libFuzzer) for fuzz/.
+fuzz_packages=(clang libclang-rt-14-dev)
+test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format "${fuzz_packages[@]}")
 web_packages=(cmake make emscripten node-acorn libglm-dev nlohmann-json3-dev libstb-dev chromium
               python3 libegl-mesa0 libgl1-mesa-dri)
 
 case "${1:-build}" in
   build) wanted=("${build_packages[@]}") ;;
   test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
+  fuzz) wanted=("${build_packages[@]}" "${fuzz_packages[@]}") ;;
   web) wanted=("${web_packages[@]}") ;;
-  *) echo "install-deps: unknown group '$1' (expected 'build', 'test' or 'web')" >&2; exit 2 ;;
+  *) echo "install-deps: unknown group '$1' (expected 'build', 'test', 'fuzz' or 'web')" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -231,7 +231,9 @@ std::unique_ptr<AnimationLibrary::File> AnimationLibrary::Load(const std::string
     nlohmann::json json;
     try {
         json = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& parseError) {
+    } catch (const nlohmann::json::exception& parseError) {
+        // Every complaint of the parser, not only parse_error: a number too large for a double
+        // is out_of_range.
         error = path + ": not valid JSON: " + parseError.what();
         return nullptr;
     }

@@ -1,7 +1,10 @@
 #include "engine/core/log.h"
 
 #include <cstdio>
+#include <string>
 #include <utility>
+
+#include "engine/core/text_escape.h"
 
 namespace engine {
 namespace {
@@ -26,6 +29,13 @@ const char* Tag(LogLevel level) {
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view message) {
+    // Messages echo names and text from files; whatever those hold, a line stays one printable
+    // line. Messages that need nothing escaped (nearly all) are passed on as they are.
+    std::string escaped;
+    if (!TextEscape::IsPrintable(message)) {
+        escaped = TextEscape::Printable(message);
+        message = escaped;
+    }
     if (CurrentSink()) {
         CurrentSink()(level, message);
         return;

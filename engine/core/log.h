@@ -1,4 +1,6 @@
 // Engine log: one line per message, tagged with its level. Tests capture the lines through a sink.
+// Control bytes and malformed UTF-8 in a message are written escaped (text_escape.h), so a line
+// never carries raw binary from a file it names.
 #pragma once
 
 #include <functional>

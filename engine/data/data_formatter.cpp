@@ -7,10 +7,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/text_escape.h"
 #include "engine/data/authoring_rules.h"
 #include "engine/data/component_registry.h"
 #include "engine/data/field_writer.h"
 #include "engine/data/json_layout.h"
+#include "engine/data/json_reader.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_type.h"
 #include "engine/scene/scene_node.h"
@@ -107,38 +109,49 @@ void DataFormatter::AddListDefaults(std::string key, const nlohmann::json& defau
 }
 
 bool DataFormatter::Format(std::string_view text, std::string& out, std::string& error) {
-    Json document;
-    try {
-        document = Json::parse(text);
-    } catch (const Json::parse_error& parseError) {
-        error = std::string("not valid JSON: ") + parseError.what();
+    // Checked as the loaders read it first (a duplicate key or text after a NUL would otherwise
+    // be dropped without a word), then read again keeping the authored order of keys.
+    nlohmann::json checked;
+    JsonReader::Fault fault;
+    if (!JsonReader::Parse(text, checked, fault)) {
+        error = TextEscape::Printable((fault.path.empty() ? "" : fault.path + ": ") + fault.what);
         return false;
     }
-    if (document.is_object()) {
-        if (auto objects = document.find("objects");
-            objects != document.end() && objects->is_array()) {
-            for (Json& node : *objects) {
-                FormatNode(node);
+    // The second reading and the layout throw for what the first let through, if anything
+    // (a number too large for a double is out_of_range, not a parse_error): reported like the
+    // rest, with `out` left as it was.
+    try {
+        Json document = Json::parse(text);
+        if (document.is_object()) {
+            if (auto objects = document.find("objects");
+                objects != document.end() && objects->is_array()) {
+                for (Json& node : *objects) {
+                    FormatNode(node);
+                }
+                Reorder(document, SCENE_ORDER);
             }
-            Reorder(document, SCENE_ORDER);
-        }
-        if (auto root = document.find("object"); root != document.end()) {
-            FormatNode(*root);
-        }
-        for (const auto& [key, defaults] : _listDefaults) {
-            auto list = document.find(key);
-            if (list == document.end() || !list->is_array()) {
-                continue;
+            if (auto root = document.find("object"); root != document.end()) {
+                FormatNode(*root);
             }
-            for (Json& entry : *list) {
-                for (auto it = defaults.begin(); it != defaults.end() && entry.is_object(); ++it) {
-                    EraseIf(entry, it.key(), it.value());
+            for (const auto& [key, defaults] : _listDefaults) {
+                auto list = document.find(key);
+                if (list == document.end() || !list->is_array()) {
+                    continue;
+                }
+                for (Json& entry : *list) {
+                    for (auto it = defaults.begin(); it != defaults.end() && entry.is_object();
+                         ++it) {
+                        EraseIf(entry, it.key(), it.value());
+                    }
                 }
             }
         }
+        out = JsonLayout::Print(document);
+        return true;
+    } catch (const nlohmann::json::exception& caught) {
+        error = TextEscape::Printable(caught.what());
+        return false;
     }
-    out = JsonLayout::Print(document);
-    return true;
 }
 
 void DataFormatter::FormatNode(Json& node) {

@@ -37,7 +37,8 @@ public:
     // whose value equals that in `defaults` are left out.
     void AddListDefaults(std::string key, const nlohmann::json& defaults);
 
-    // The canonical text of `text`. False with `error` when it is not JSON.
+    // The canonical text of `text`. False with `error` when it is not JSON as the loaders read
+    // it (json_reader.h: also a duplicate key, a NUL byte, too deep nesting), saying where.
     bool Format(std::string_view text, std::string& out, std::string& error);
 
 private:

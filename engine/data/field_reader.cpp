@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/text_escape.h"
 #include "engine/math/rotation.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_type.h"
@@ -38,14 +39,39 @@ bool FieldReader::ReadComponent(Component& component, const nlohmann::json& fiel
 
 bool FieldReader::Fail(std::string_view path, std::string_view fault) {
     if (_error.empty()) {
-        _error.reserve(_file.size() + path.size() + fault.size() + 4);
-        _error.append(_file);
+        _error = TextEscape::Printable(_file);
         if (!path.empty()) {
-            _error.append(": ").append(path);
+            _error.append(": ").append(TextEscape::Printable(Shortened(path, MAX_PATH_SHOWN, '/')));
         }
-        _error.append(": ").append(fault);
+        _error.append(": ").append(TextEscape::Printable(Shortened(fault, MAX_FAULT_SHOWN, ' ')));
     }
     return false;
+}
+
+std::string FieldReader::Shortened(std::string_view text, size_t most, char cut) {
+    if (text.size() <= most) {
+        return std::string(text);
+    }
+    // The start says where it is and the end what is wrong (a fault inside a template inside a
+    // template... ends with the innermost): the middle can go.
+    const size_t keepFront = most / 3;
+    const size_t keepBack = most - keepFront;
+    size_t frontEnd = text.rfind(cut, keepFront);
+    if (frontEnd == 0 || frontEnd == std::string_view::npos) {
+        frontEnd = keepFront;
+    }
+    size_t backStart = text.find(cut, text.size() - keepBack);
+    if (backStart == std::string_view::npos) {
+        backStart = text.size() - keepBack;
+    }
+    const std::string_view gap = cut == '/' ? "/..." : " ...";
+    std::string shortened = std::string(text.substr(0, frontEnd));
+    // A fault from a template inside a template may come shortened already: one gap is enough.
+    if (!shortened.ends_with(gap)) {
+        shortened += gap;
+    }
+    const std::string_view back = text.substr(backStart);
+    return shortened + std::string(back.starts_with(gap) ? back.substr(gap.size()) : back);
 }
 
 std::string FieldReader::Describe(const nlohmann::json& value) {
@@ -130,6 +156,10 @@ bool FieldReader::ReadNumber(const nlohmann::json& value, bool singlePrecision, 
         return FailHere("expected a number, found " + Describe(value));
     }
     out = value.get<double>();
+    // The parser refuses numbers past double's range; values made in code may still hold any.
+    if (!std::isfinite(out)) {
+        return FailHere("expected a finite number, found " + value.dump());
+    }
     if (singlePrecision && std::abs(out) > static_cast<double>(std::numeric_limits<float>::max())) {
         return FailHere("value " + value.dump() + " does not fit in float");
     }

@@ -52,7 +52,9 @@ public:
     // type. A component whose type was not registered for authored data accepts no fields.
     bool ReadComponent(Component& component, const nlohmann::json& fields, std::string_view path);
 
-    // Records `fault` at `path` unless a fault is recorded already. Always returns false.
+    // Records `fault` at `path` unless a fault is recorded already. Always returns false. What
+    // the message echoes from files is escaped (text_escape.h), and a path longer than
+    // MAX_PATH_SHOWN or a fault longer than MAX_FAULT_SHOWN shows only its start and its end.
     bool Fail(std::string_view path, std::string_view fault);
     bool Ok() const { return _error.empty(); }
     // What messages call the keys of an object: "field" (the default, as in a component's
@@ -83,6 +85,11 @@ private:
     void ReadValue(const nlohmann::json& value, T& out);
     template <class T>
     static constexpr std::string_view TargetName();
+
+    static constexpr size_t MAX_PATH_SHOWN = 240;
+    static constexpr size_t MAX_FAULT_SHOWN = 600;
+    // `text` if it has at most `most` bytes, otherwise its start and its end, cut at `cut`.
+    static std::string Shortened(std::string_view text, size_t most, char cut);
 
     bool FailHere(std::string_view fault) { return Fail(_path, fault); }
     // Each returns false after recording a fault.

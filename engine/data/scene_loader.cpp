@@ -5,18 +5,23 @@
 #include <algorithm>
 #include <array>
 #include <deque>
-#include <fstream>
-#include <iterator>
 #include <span>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/exception_message.h"
+#include "engine/core/safe_file.h"
+#include "engine/core/text_escape.h"
 #include "engine/data/authoring_rules.h"
 #include "engine/data/component_registry.h"
+#include "engine/data/data_limits.h"
 #include "engine/data/field_reader.h"
+#include "engine/data/json_reader.h"
+#include "engine/data/node_finder.h"
 #include "engine/data/reference_resolver.h"
 #include "engine/data/template_library.h"
 #include "engine/scene/component.h"
@@ -48,60 +53,36 @@ std::string JoinKeys(std::span<const std::string_view> keys) {
     return joined;
 }
 
-std::string ParseFault(const nlohmann::json::parse_error& error, std::string_view text) {
-    // Line and column of the byte the parser stopped at, counted from 1.
-    const size_t stop = std::min<size_t>(error.byte, text.size());
-    size_t line = 1;
-    size_t lineStart = 0;
-    for (size_t i = 0; i + 1 < stop; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            lineStart = i + 1;
-        }
-    }
-    std::string detail = error.what();
-    // Keep the parser's own explanation, without its exception tag and position prefix.
-    if (const size_t at = detail.find("error while parsing"); at != std::string::npos) {
-        const size_t begin = detail.rfind(": ", at);
-        if (begin != std::string::npos) {
-            detail.erase(0, begin + 2);
-        }
-    }
-    return "syntax error at line " + std::to_string(line) + ", column " +
-           std::to_string(stop - lineStart) + " (byte " + std::to_string(error.byte) +
-           "): " + detail;
-}
-
 // One file being read: its reader (which holds the first fault), the roots built so far, and the
-// components whose fields wait for the second pass.
+// components whose fields wait for the second pass. Its roots stand `level` levels deep (1: the
+// roots of the tree; more for a template read for an instance deeper down), and what it makes is
+// charged to the budget of the whole load.
 class FileBuild final : public ReferenceResolver {
 public:
     FileBuild(const ComponentRegistry& registry, TemplateLibrary& templates, std::string name,
-              bool isTemplate)
+              bool isTemplate, size_t level, LoadBudget& budget)
         : _registry(registry),
           _templates(templates),
           _isTemplate(isTemplate),
+          _level(level),
+          _budget(budget),
           _reader(std::move(name), this) {}
 
     const std::string& Error() const { return _reader.Error(); }
     std::vector<std::unique_ptr<SceneNode>>& Roots() { return _roots; }
+    // What a copy of the file's tree adds (for a template).
+    TemplateLibrary::CopySize Size() const { return {_cost, _height}; }
 
-    bool Parse(const std::filesystem::path& file, Json& document) {
-        std::ifstream stream(file, std::ios::binary);
-        if (!stream) {
-            return _reader.Fail({}, "cannot open the file");
+    bool Parse(const SafeFile::Result& file, Json& document) {
+        if (!file.ok) {
+            return _reader.Fail({}, file.error);
         }
-        const std::string text{std::istreambuf_iterator<char>(stream),
-                               std::istreambuf_iterator<char>()};
-        if (stream.bad()) {
-            return _reader.Fail({}, "cannot read the file");
+        if (!Charge({0, 0, file.text.size()}, {})) {
+            return false;
         }
-        try {
-            document = Json::parse(text);
-        } catch (const nlohmann::json::parse_error& error) {
-            return _reader.Fail({}, ParseFault(error, text));
-        }
-        return true;
+        JsonReader::Fault fault;
+        return JsonReader::Parse(file.text, document, fault) ||
+               _reader.Fail(fault.path, fault.what);
     }
 
     bool BuildScene(const Json& document, std::string& name, int& buildIndex) {
@@ -121,7 +102,7 @@ public:
         for (size_t i = 0; i < objects->size(); ++i) {
             std::string path = "/objects";
             FieldReader::AppendIndex(path, i);
-            std::unique_ptr<SceneNode> root = BuildNode((*objects)[i], path);
+            std::unique_ptr<SceneNode> root = BuildNode((*objects)[i], path, _level);
             if (root == nullptr) {
                 return false;
             }
@@ -139,7 +120,7 @@ public:
         if (object == document.end()) {
             return _reader.Fail({}, "missing \"object\", the template's root node");
         }
-        std::unique_ptr<SceneNode> root = BuildNode(*object, "/object");
+        std::unique_ptr<SceneNode> root = BuildNode(*object, "/object", _level);
         if (root == nullptr) {
             return false;
         }
@@ -161,7 +142,8 @@ public:
     SceneNode* ResolveReference(std::string_view reference, std::string& error) override {
         if (IsTemplateReference(reference)) {
             std::string fault;
-            const SceneNode* prototype = _templates.Get(reference, fault);
+            TemplateLibrary::CopySize size;
+            const SceneNode* prototype = _templates.Get(reference, _level, _budget, size, fault);
             if (prototype == nullptr) {
                 error = "reference \"" + std::string(reference) + "\": " + fault;
                 return nullptr;
@@ -172,20 +154,18 @@ public:
         }
         SceneNode* node = nullptr;
         if (_isTemplate) {
-            node = _roots.empty() ? nullptr : _roots.front()->Find(reference);
+            node = _roots.empty() ? nullptr : _finder.Find(*_roots.front(), reference);
         } else if (reference.empty()) {
             error = "empty reference (write null for none)";
             return nullptr;
         } else {
+            IndexRoots();
             const size_t slash = reference.find('/');
-            const std::string_view rootName = reference.substr(0, slash);
-            for (const auto& root : _roots) {
-                if (root->Name() == rootName) {
-                    node = slash == std::string_view::npos
-                               ? root.get()
-                               : root->Find(reference.substr(slash + 1));
-                    break;
-                }
+            if (auto root = _rootsByName.find(reference.substr(0, slash));
+                root != _rootsByName.end()) {
+                node = slash == std::string_view::npos
+                           ? root->second
+                           : _finder.Find(*root->second, reference.substr(slash + 1));
             }
         }
         if (node == nullptr) {
@@ -200,6 +180,40 @@ private:
         const Json* fields;
         std::string path;
     };
+
+    // The first root of each name, so that a scene of many roots resolves each reference at once.
+    // Made on the first reference (every root exists by then).
+    void IndexRoots() {
+        if (_rootsIndexed) {
+            return;
+        }
+        _rootsIndexed = true;
+        _rootsByName.reserve(_roots.size());
+        for (const auto& root : _roots) {
+            _rootsByName.try_emplace(root->Name(), root.get());
+        }
+    }
+
+    bool Charge(const LoadBudget::Cost& cost, std::string_view path) {
+        std::string fault;
+        if (!_budget.Charge(cost, fault)) {
+            return _reader.Fail(path, fault);
+        }
+        _cost += cost;
+        return true;
+    }
+
+    // Nodes at `level` (from the roots of the whole tree) may be made here.
+    bool CheckLevel(size_t level, std::string_view path, std::string_view what) {
+        if (level > DataLimits::MAX_NODE_DEPTH) {
+            return _reader.Fail(path, std::string(what) + " nest more than " +
+                                          std::to_string(DataLimits::MAX_NODE_DEPTH) +
+                                          " levels deep (counting the template instances "
+                                          "around them)");
+        }
+        _height = std::max(_height, level + 1 - _level);
+        return true;
+    }
 
     bool Expect(const Json& value, Json::value_t type, std::string_view path,
                 std::string_view what) {
@@ -253,12 +267,16 @@ private:
         return true;
     }
 
-    std::unique_ptr<SceneNode> BuildNode(const Json& object, const std::string& path) {
+    std::unique_ptr<SceneNode> BuildNode(const Json& object, const std::string& path,
+                                         size_t level) {
         if (!Expect(object, Json::value_t::object, path, "a node object")) {
             return nullptr;
         }
         if (object.contains("template")) {
-            return BuildInstance(object, path);
+            return BuildInstance(object, path, level);
+        }
+        if (!CheckLevel(level, path, "nodes") || !Charge({1, 0, 0}, path)) {
+            return nullptr;
         }
         if (!CheckNodeKeys(object, path)) {
             return nullptr;
@@ -280,7 +298,7 @@ private:
         node->SetLayer(layer);
         node->SetTag(std::move(tag));
         if (!ReadNodeSettings(object, path, *node) || !BuildShortForms(object, path, *node) ||
-            !BuildComponents(object, path, *node) || !BuildChildren(object, path, *node)) {
+            !BuildComponents(object, path, *node) || !BuildChildren(object, path, *node, level)) {
             return nullptr;
         }
         return node;
@@ -328,6 +346,9 @@ private:
         if (type->create == nullptr) {
             return _reader.Fail(path + "/type",
                                 "component type \"" + typeName + "\" cannot be made from data");
+        }
+        if (!Charge({0, 1, 0}, path)) {
+            return false;
         }
         std::unique_ptr<Component> component = type->create();
         component->SetEnabled(enabled);
@@ -405,6 +426,9 @@ private:
                                                       form.parts[i].type +
                                                       "\", which is not registered");
                 }
+                if (!Charge({0, 1, 0}, formPath)) {
+                    return false;
+                }
                 Component& attached = node.AttachComponent(type->create(), *type);
                 _pending.push_back({&attached, &_made.emplace_back(std::move(split[i])), formPath});
             }
@@ -469,7 +493,8 @@ private:
         return true;
     }
 
-    bool BuildChildren(const Json& object, const std::string& path, SceneNode& node) {
+    // The children of `node`, which stands at `level`.
+    bool BuildChildren(const Json& object, const std::string& path, SceneNode& node, size_t level) {
         auto children = object.find("children");
         if (children == object.end()) {
             return true;
@@ -481,34 +506,46 @@ private:
         for (size_t i = 0; i < children->size(); ++i) {
             std::string childPath = listPath;
             FieldReader::AppendIndex(childPath, i);
-            std::unique_ptr<SceneNode> child = BuildNode((*children)[i], childPath);
+            std::unique_ptr<SceneNode> child = BuildNode((*children)[i], childPath, level + 1);
             if (child == nullptr) {
                 return false;
             }
             node.AddChild(std::move(child));
         }
+        _finder.Forget(node);
         return true;
     }
 
-    std::unique_ptr<SceneNode> BuildInstance(const Json& object, const std::string& path) {
+    // A copy of a template whose root stands at `level`.
+    std::unique_ptr<SceneNode> BuildInstance(const Json& object, const std::string& path,
+                                             size_t level) {
         if (!CheckKeys(object, path, INSTANCE_KEYS, "a template instance")) {
             return nullptr;
         }
         std::string file;
         const std::string templatePath = path + "/template";
-        if (!_reader.Read(*object.find("template"), templatePath, file)) {
+        if (!CheckLevel(level, path, "nodes") ||
+            !_reader.Read(*object.find("template"), templatePath, file)) {
             return nullptr;
         }
         std::string fault;
-        const SceneNode* prototype = _templates.Get(file, fault);
+        TemplateLibrary::CopySize size;
+        const SceneNode* prototype = _templates.Get(file, level, _budget, size, fault);
         if (prototype == nullptr) {
             _reader.Fail(templatePath, fault);
+            return nullptr;
+        }
+        // Checked before copying, so that a copy too deep or too large is never made.
+        if (!CheckLevel(level + size.height - 1, templatePath,
+                        "the nodes of a copy of \"" + file + "\" here would") ||
+            !Charge(size.cost, templatePath)) {
             return nullptr;
         }
         std::unique_ptr<SceneNode> copy = Scene::CopyTree(*prototype);
         std::string name = copy->Name();
         if (!ReadOptional(object, path, "name", name) || !ReadNodeSettings(object, path, *copy) ||
-            !BuildOverrides(object, path, file, *copy) || !BuildChildren(object, path, *copy)) {
+            !BuildOverrides(object, path, file, *copy, level) ||
+            !BuildChildren(object, path, *copy, level)) {
             return nullptr;
         }
         copy->SetName(std::move(name));
@@ -517,7 +554,7 @@ private:
 
     // "overrides": {"NODE PATH": ENTRY, ...}, node paths from the instance's root ("" is the root).
     bool BuildOverrides(const Json& object, const std::string& path, const std::string& file,
-                        SceneNode& copy) {
+                        SceneNode& copy, size_t level) {
         auto overrides = object.find("overrides");
         if (overrides == object.end()) {
             return true;
@@ -530,29 +567,42 @@ private:
         for (auto it = overrides->begin(); it != overrides->end(); ++it) {
             std::string entryPath = listPath;
             FieldReader::AppendKey(entryPath, it.key());
-            SceneNode* target = it.key().empty() || it.key() == "." ? &copy : copy.Find(it.key());
+            SceneNode* target = _finder.Find(copy, it.key());
             if (target == nullptr) {
                 return _reader.Fail(entryPath,
                                     "template \"" + file + "\" has no node \"" + it.key() + "\"");
             }
-            if (!BuildOverride(it.value(), entryPath, *target)) {
+            if (!BuildOverride(it.value(), entryPath, *target,
+                               level + LevelsBelow(copy, *target))) {
                 return false;
             }
         }
         return true;
     }
 
-    // ENTRY: {"ComponentType": {fields}, "shortForm": {...}, "active": ..., "children": [...]}
-    bool BuildOverride(const Json& entry, const std::string& path, SceneNode& node) {
+    static size_t LevelsBelow(const SceneNode& root, const SceneNode& node) {
+        size_t levels = 0;
+        for (const SceneNode* at = &node; at != &root; at = at->Parent()) {
+            ++levels;
+        }
+        return levels;
+    }
+
+    // ENTRY: {"ComponentType": {fields}, "shortForm": {...}, "active": ..., "children": [...]},
+    // for `node`, which stands at `level`.
+    bool BuildOverride(const Json& entry, const std::string& path, SceneNode& node, size_t level) {
         if (!Expect(entry, Json::value_t::object, path, "an object of overrides")) {
             return false;
         }
         std::string name = node.Name();
         if (!ReadOptional(entry, path, "name", name) || !ReadNodeSettings(entry, path, node) ||
-            !BuildChildren(entry, path, node)) {
+            !BuildChildren(entry, path, node, level)) {
             return false;
         }
         node.SetName(std::move(name));
+        if (node.Parent() != nullptr) {
+            _finder.Forget(*node.Parent());
+        }
         for (auto it = entry.begin(); it != entry.end(); ++it) {
             const std::string& key = it.key();
             if (std::find(OVERRIDE_NODE_KEYS.begin(), OVERRIDE_NODE_KEYS.end(), key) !=
@@ -624,8 +674,16 @@ private:
     const ComponentRegistry& _registry;
     TemplateLibrary& _templates;
     const bool _isTemplate;
+    const size_t _level;
+    LoadBudget& _budget;
+    // What this file's tree holds, and its levels of nodes.
+    LoadBudget::Cost _cost;
+    size_t _height = 0;
     FieldReader _reader;
     std::vector<std::unique_ptr<SceneNode>> _roots;
+    std::unordered_map<std::string_view, SceneNode*> _rootsByName;
+    bool _rootsIndexed = false;
+    NodeFinder _finder;
     std::vector<Pending> _pending;
     // Fields objects made by the loader (short forms split, presets expanded); a deque keeps
     // the pointers of pending reads valid as it grows.
@@ -640,12 +698,13 @@ SceneLoader::SceneLoader(const ComponentRegistry& registry, TemplateLibrary& tem
 LoadResult SceneLoader::LoadScene(const std::filesystem::path& file, Scene& scene) {
     const std::string name = file.generic_string();
     try {
-        FileBuild build(_registry, _templates, name, false);
+        LoadBudget budget;
+        FileBuild build(_registry, _templates, name, false, 1, budget);
         Json document;
         std::string sceneName = scene.Name();
         int buildIndex = scene.BuildIndex();
-        if (!build.Parse(file, document) || !build.BuildScene(document, sceneName, buildIndex) ||
-            !build.ReadFields()) {
+        if (!build.Parse(SafeFile::Read(file, DataLimits::MAX_SCENE_FILE_BYTES), document) ||
+            !build.BuildScene(document, sceneName, buildIndex) || !build.ReadFields()) {
             return {false, build.Error()};
         }
         // Everything is built and read: from here on nothing can fail, so the scene changes only
@@ -653,23 +712,29 @@ LoadResult SceneLoader::LoadScene(const std::filesystem::path& file, Scene& scen
         scene.SetIdentity(std::move(sceneName), buildIndex);
         scene.AdoptRoots(std::move(build.Roots()));
         return {true, {}};
-    } catch (const nlohmann::json::exception& error) {
-        return {false, name + ": " + error.what()};
+    } catch (const std::exception& caught) {
+        return {false, TextEscape::Printable(name) + ": " + ExceptionMessage::Of(caught)};
     }
 }
 
-std::unique_ptr<SceneNode> SceneLoader::LoadTemplate(const std::filesystem::path& file,
-                                                     const std::string& name, std::string& error) {
+std::unique_ptr<SceneNode> SceneLoader::LoadTemplate(const std::filesystem::path& assetsRoot,
+                                                     const std::string& path, size_t level,
+                                                     LoadBudget& budget,
+                                                     TemplateLibrary::CopySize& size,
+                                                     std::string& error) {
     try {
-        FileBuild build(_registry, _templates, name, true);
+        FileBuild build(_registry, _templates, path, true, level, budget);
         Json document;
-        if (!build.Parse(file, document) || !build.BuildTemplate(document) || !build.ReadFields()) {
+        if (!build.Parse(SafeFile::ReadInside(assetsRoot, path, DataLimits::MAX_FILE_BYTES),
+                         document) ||
+            !build.BuildTemplate(document) || !build.ReadFields()) {
             error = build.Error();
             return nullptr;
         }
+        size = build.Size();
         return std::move(build.Roots().front());
-    } catch (const nlohmann::json::exception& caught) {
-        error = name + ": " + caught.what();
+    } catch (const std::exception& caught) {
+        error = TextEscape::Printable(path) + ": " + ExceptionMessage::Of(caught);
         return nullptr;
     }
 }

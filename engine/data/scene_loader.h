@@ -45,6 +45,12 @@
 // null is an empty reference. Fields are read only after every node of the file exists, so a
 // reference may name a node that comes later in the file.
 //
+// Limits (data_limits.h): a scene file holds at most 64 MB, a template file 16 MB; arrays and
+// objects nest at most 1024 deep, nodes 256 levels (through template instances), templates 64
+// inside one another; one load makes at most about a million nodes, four million components and
+// 256 MB of authored data, template copies included. A key given twice in one object, a NUL
+// byte, a number out of its field's range (1e300 for a float) are faults like any other.
+//
 // A load builds the whole tree outside the scene. Only when every part succeeded is it handed to
 // the scene (Scene::AdoptRoots): every root is in the scene before the first wake, and objects
 // wake in file order, an earlier root's components (with its subtree, parents first, each
@@ -57,12 +63,14 @@
 #include <memory>
 #include <string>
 
+#include "engine/data/load_budget.h"
+#include "engine/data/template_library.h"
+
 namespace engine {
 
 class ComponentRegistry;
 class Scene;
 class SceneNode;
-class TemplateLibrary;
 
 struct LoadResult {
     bool ok = false;
@@ -79,11 +87,15 @@ public:
     // first for a fresh load) and gives the scene the file's name and build index.
     LoadResult LoadScene(const std::filesystem::path& file, Scene& scene);
 
-    // Builds the prototype tree of the template file `file`, called `name` in messages and in
-    // references. Returns null and sets `error` on a fault. TemplateLibrary calls this after
-    // checking the path; other code asks the library, which caches and detects cycles.
-    std::unique_ptr<SceneNode> LoadTemplate(const std::filesystem::path& file,
-                                            const std::string& name, std::string& error);
+    // Builds the prototype tree of the template file at `path` under `assetsRoot` (also its name
+    // in messages and references), its root to stand `level` levels deep, charging what it makes
+    // to `budget`; `size` receives what a copy of it adds. Returns null and sets `error` on a
+    // fault. TemplateLibrary calls this after checking the path; other code asks the library,
+    // which caches and detects cycles.
+    std::unique_ptr<SceneNode> LoadTemplate(const std::filesystem::path& assetsRoot,
+                                            const std::string& path, size_t level,
+                                            LoadBudget& budget, TemplateLibrary::CopySize& size,
+                                            std::string& error);
 
 private:
     const ComponentRegistry& _registry;

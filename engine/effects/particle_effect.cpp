@@ -22,8 +22,6 @@ constexpr float TIME_EPSILON = 1e-5f;
 constexpr float MIN_LOOP_DURATION = 0.01f;
 // Bounds the work of one very long frame (a stall) on a short looping effect.
 constexpr int MAX_CYCLES_PER_STEP = 64;
-// Bad data must not make one effect take all the memory.
-constexpr int MAX_PARTICLES_LIMIT = 100000;
 
 bool warnedNoSystem = false;
 
@@ -284,13 +282,18 @@ void ParticleEffect::Emit(float seconds) {
                 }
             }
         }
-        const float rate = _settings.emissionRate;
+        // Settings may change while the effect plays: the rate is bounded here too.
+        const float rate =
+            std::min(_settings.emissionRate, ParticleEffectSettings::MAX_EMISSION_RATE);
         if (rate > 0.0f && span > 0.0f) {
             const float owedBefore = _run.rateCarry;
-            const float owed = owedBefore + rate * span;
-            const float whole = std::floor(owed);
-            _run.rateCarry = owed - whole;
-            const auto count = static_cast<int64_t>(whole);
+            const double owed = static_cast<double>(owedBefore) + static_cast<double>(rate) * span;
+            const double whole = std::floor(owed);
+            _run.rateCarry = static_cast<float>(owed - whole);
+            // No more than the arrays can hold: the rest would be dropped anyway. Bounded before
+            // the conversion, which a count past int64_t's range would make undefined.
+            const auto count = static_cast<int64_t>(
+                std::min(whole, static_cast<double>(ParticleEffectSettings::MAX_PARTICLES)));
             // Each particle is born when the running total crosses a whole number.
             for (int64_t i = 0; i < count && !_run.particles.Full(); ++i) {
                 const float bornAfter = (static_cast<float>(i + 1) - owedBefore) / rate;
@@ -420,6 +423,13 @@ void ParticleEffect::CheckSettings() {
             value = low;
         }
     };
+    const auto atMost = [&warn](float& value, float high, const char* name) {
+        if (value > high) {
+            warn(std::string(name) + " " + std::to_string(value) + " is above " +
+                 std::to_string(high) + "; " + std::to_string(high) + " is used");
+            value = high;
+        }
+    };
     const auto ordered = [&warn](float& low, float& high, const char* name) {
         if (low > high) {
             warn(std::string(name) + "Min " + std::to_string(low) + " is above " + name + "Max " +
@@ -430,17 +440,22 @@ void ParticleEffect::CheckSettings() {
     atLeast(s.duration, s.looping ? MIN_LOOP_DURATION : 0.0f, "duration");
     atLeast(s.startDelay, 0.0f, "startDelay");
     atLeast(s.emissionRate, 0.0f, "emissionRate");
+    atMost(s.emissionRate, ParticleEffectSettings::MAX_EMISSION_RATE, "emissionRate");
     for (ParticleBurst& burst : s.bursts) {
         atLeast(burst.time, 0.0f, "a burst's time");
-        if (burst.count < 0) {
-            warn("a burst's count " + std::to_string(burst.count) + " is negative; 0 is used");
-            burst.count = 0;
+        if (burst.count < 0 || burst.count > ParticleEffectSettings::MAX_BURST_COUNT) {
+            const int used = std::clamp(burst.count, 0, ParticleEffectSettings::MAX_BURST_COUNT);
+            warn("a burst's count " + std::to_string(burst.count) + " is outside [0, " +
+                 std::to_string(ParticleEffectSettings::MAX_BURST_COUNT) + "]; " +
+                 std::to_string(used) + " is used");
+            burst.count = used;
         }
     }
-    if (s.maxParticles < 0 || s.maxParticles > MAX_PARTICLES_LIMIT) {
-        const int used = std::clamp(s.maxParticles, 0, MAX_PARTICLES_LIMIT);
+    if (s.maxParticles < 0 || s.maxParticles > ParticleEffectSettings::MAX_PARTICLES) {
+        const int used = std::clamp(s.maxParticles, 0, ParticleEffectSettings::MAX_PARTICLES);
         warn("maxParticles " + std::to_string(s.maxParticles) + " is outside [0, " +
-             std::to_string(MAX_PARTICLES_LIMIT) + "]; " + std::to_string(used) + " is used");
+             std::to_string(ParticleEffectSettings::MAX_PARTICLES) + "]; " + std::to_string(used) +
+             " is used");
         s.maxParticles = used;
     }
     atLeast(s.startLifetimeMin, 0.0f, "startLifetimeMin");

@@ -62,6 +62,12 @@ struct ParticleBurst {
 };
 
 struct ParticleEffectSettings {
+    // The largest values taken: bad data beyond them is brought back to them (with a warning
+    // naming the field), so that no count grows too large to hold, to convert or to work through.
+    static constexpr int MAX_PARTICLES = 100000;
+    static constexpr float MAX_EMISSION_RATE = 100000.0f;  // particles per second
+    static constexpr int MAX_BURST_COUNT = MAX_PARTICLES;
+
     // Length of one emission cycle; a looping effect starts the next cycle at once.
     float duration = 5.0f;
     bool looping = true;
@@ -69,10 +75,13 @@ struct ParticleEffectSettings {
     bool playOnAwake = true;
     // Seconds between Play and the start of emission.
     float startDelay = 0.0f;
+    // Particles per second, in [0, MAX_EMISSION_RATE]; a rate set above it while the effect plays
+    // emits at MAX_EMISSION_RATE.
     float emissionRate = 10.0f;
+    // Each burst's count is in [0, MAX_BURST_COUNT].
     std::vector<ParticleBurst> bursts;
-    // Capacity of the particle arrays, allocated when the effect wakes or plays; further
-    // particles are dropped while the arrays are full.
+    // Capacity of the particle arrays, in [0, MAX_PARTICLES], allocated when the effect wakes or
+    // plays; further particles are dropped while the arrays are full.
     int maxParticles = 1000;
 
     // Each particle draws its own value between min and max (both included).

@@ -15,6 +15,8 @@
 #include <string>
 #include <system_error>
 
+#include "engine/platform/posix_file_system_calls.h"
+
 namespace engine {
 namespace {
 
@@ -34,38 +36,58 @@ fs::path FolderOf(const fs::path& file) {
     return folder.empty() ? fs::path(".") : folder;
 }
 
-// close() that is not retried on EINTR: on Linux the descriptor is gone either way, and a retry
-// could close a descriptor another thread has just been given.
-int CloseOnce(int fd) {
-    return ::close(fd) == 0 ? 0 : errno;
+// A name no other writer uses: the process id keeps processes apart (and lets a later start
+// tell a dead writer's leftover from a live one's), the counter keeps this process's writes apart,
+// and the clock keeps a forked child apart from its parent. O_EXCL catches anything left.
+std::string TemporaryName(const fs::path& file, unsigned attempt) {
+    static std::atomic<unsigned> counter{0};
+    auto ticks = static_cast<unsigned long long>(
+        std::chrono::steady_clock::now().time_since_epoch().count());
+    char suffix[96];
+    std::snprintf(suffix, sizeof(suffix), "%ld-%u-%llx-%u", static_cast<long>(::getpid()),
+                  counter.fetch_add(1, std::memory_order_relaxed), ticks, attempt);
+    return AtomicFile::TemporaryPrefix(file) + suffix;
 }
 
-// Flushes a folder's entries (a rename or a new name in it) to the disk. Filesystems that cannot
-// fsync a folder answer EINVAL; there is nothing more to do on those.
-int SyncFolder(const fs::path& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}  // namespace
+
+AtomicFile::AtomicFile() : AtomicFile(PosixFileSystemCalls::Instance()) {}
+
+std::string AtomicFile::TemporaryPrefix(const fs::path& file) {
+    return file.filename().string() + ".tmp-";
+}
+
+// On Linux the descriptor is gone whatever close() answers, and a retry could close a
+// descriptor another thread has just been given.
+int AtomicFile::CloseOnce(int fd) const {
+    return _calls->Close(fd) == 0 ? 0 : errno;
+}
+
+// Filesystems that cannot fsync a folder answer EINVAL; there is nothing more to do on those.
+int AtomicFile::SyncFolder(const fs::path& folder) const {
+    int fd = _calls->Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (fd < 0) {
         return errno;
     }
     int result = 0;
-    if (::fsync(fd) != 0 && errno != EINVAL) {
+    if (_calls->Fsync(fd) != 0 && errno != EINVAL) {
         result = errno;
     }
     CloseOnce(fd);
     return result;
 }
 
-// mkdir -p with mode 0700 (the folder holds the player's private data). Each folder it makes is
-// made durable by syncing its parent, so the file written into it cannot vanish with its folder.
-int CreateFolders(const fs::path& folder, fs::path& failedPath) {
-    if (::mkdir(folder.c_str(), 0700) == 0) {
+// The folder holds the player's private data, hence 0700. A folder made here is synced into its
+// parent, so the file written into it cannot vanish with its folder.
+int AtomicFile::CreateFolders(const fs::path& folder, fs::path& failedPath) const {
+    if (_calls->Mkdir(folder.c_str(), 0700) == 0) {
         SyncFolder(FolderOf(folder));
         return 0;
     }
     int error = errno;
     if (error == EEXIST) {
         struct stat info {};
-        if (::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        if (_calls->Stat(folder.c_str(), info) == 0 && S_ISDIR(info.st_mode)) {
             return 0;
         }
         failedPath = folder;
@@ -76,7 +98,7 @@ int CreateFolders(const fs::path& folder, fs::path& failedPath) {
         if (parentError != 0) {
             return parentError;
         }
-        if (::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) {
+        if (_calls->Mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) {
             SyncFolder(FolderOf(folder));
             return 0;
         }
@@ -86,11 +108,11 @@ int CreateFolders(const fs::path& folder, fs::path& failedPath) {
     return error;
 }
 
-int WriteAll(int fd, std::string_view bytes) {
+int AtomicFile::WriteAll(int fd, std::string_view bytes) const {
     const char* next = bytes.data();
     size_t left = bytes.size();
     while (left > 0) {
-        ssize_t written = ::write(fd, next, left);
+        ssize_t written = _calls->Write(fd, next, left);
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
@@ -107,36 +129,15 @@ int WriteAll(int fd, std::string_view bytes) {
     return 0;
 }
 
-// A name no other writer uses: the process id keeps processes apart (and lets a later start
-// tell a dead writer's leftover from a live one's), the counter keeps this process's writes apart,
-// and the clock keeps a forked child apart from its parent. O_EXCL catches anything left.
-std::string TemporaryName(const fs::path& file, unsigned attempt) {
-    static std::atomic<unsigned> counter{0};
-    auto ticks = static_cast<unsigned long long>(
-        std::chrono::steady_clock::now().time_since_epoch().count());
-    char suffix[96];
-    std::snprintf(suffix, sizeof(suffix), "%ld-%u-%llx-%u", static_cast<long>(::getpid()),
-                  counter.fetch_add(1, std::memory_order_relaxed), ticks, attempt);
-    return AtomicFile::TemporaryPrefix(file) + suffix;
-}
-
-}  // namespace
-
-std::string AtomicFile::TemporaryPrefix(const fs::path& file) {
-    return file.filename().string() + ".tmp-";
-}
-
-bool AtomicFile::Write(const fs::path& file, std::string_view bytes, std::string& error) {
+int AtomicFile::OpenTemporary(const fs::path& file, fs::path& temporary, std::string& error) const {
     const fs::path folder = FolderOf(file);
-    fs::path temporary;
-    int fd = -1;
     bool madeFolders = false;
     constexpr unsigned MAX_NAME_ATTEMPTS = 100;
-    for (unsigned attempt = 0; fd < 0; ++attempt) {
+    for (unsigned attempt = 0;; ++attempt) {
         temporary = folder / TemporaryName(file, attempt);
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        int fd = _calls->Open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) {
-            break;
+            return fd;
         }
         int openError = errno;
         if (openError == EEXIST && attempt + 1 < MAX_NAME_ATTEMPTS) {
@@ -148,7 +149,7 @@ bool AtomicFile::Write(const fs::path& file, std::string_view bytes, std::string
             int folderError = CreateFolders(folder, failedPath);
             if (folderError != 0) {
                 error = Describe("creating the folder", failedPath, folderError);
-                return false;
+                return -1;
             }
             continue;
         }
@@ -156,12 +157,19 @@ bool AtomicFile::Write(const fs::path& file, std::string_view bytes, std::string
             continue;
         }
         error = Describe("creating the temporary file", temporary, openError);
+        return -1;
+    }
+}
+
+bool AtomicFile::Write(const fs::path& file, std::string_view bytes, std::string& error) const {
+    fs::path temporary;
+    const int fd = OpenTemporary(file, temporary, error);
+    if (fd < 0) {
         return false;
     }
-
     auto abandon = [&](std::string_view what, const fs::path& path, int osError) {
         error = Describe(what, path, osError);
-        ::unlink(temporary.c_str());
+        _calls->Unlink(temporary.c_str());
         return false;
     };
     if (int writeError = WriteAll(fd, bytes); writeError != 0) {
@@ -170,7 +178,7 @@ bool AtomicFile::Write(const fs::path& file, std::string_view bytes, std::string
     }
     // The data must be on the disk before the rename makes it the real file; otherwise a power
     // cut could leave the new name pointing at an empty or partial file.
-    if (::fsync(fd) != 0) {
+    if (_calls->Fsync(fd) != 0) {
         int syncError = errno;
         CloseOnce(fd);
         return abandon("flushing", temporary, syncError);
@@ -178,11 +186,12 @@ bool AtomicFile::Write(const fs::path& file, std::string_view bytes, std::string
     if (int closeError = CloseOnce(fd); closeError != 0) {
         return abandon("closing", temporary, closeError);
     }
-    if (::rename(temporary.c_str(), file.c_str()) != 0) {
+    if (_calls->Rename(temporary.c_str(), file.c_str()) != 0) {
         return abandon("replacing", file, errno);
     }
     // The new content is in place now; syncing the folder makes the rename itself survive a
     // power cut. If it fails the file is still whole (old or new), but not known to be durable.
+    const fs::path folder = FolderOf(file);
     if (int syncError = SyncFolder(folder); syncError != 0) {
         error = Describe("flushing the folder", folder, syncError);
         return false;
@@ -190,7 +199,7 @@ bool AtomicFile::Write(const fs::path& file, std::string_view bytes, std::string
     return true;
 }
 
-void AtomicFile::RemoveStaleTemporaries(const fs::path& file) {
+void AtomicFile::RemoveStaleTemporaries(const fs::path& file) const {
     const std::string prefix = TemporaryPrefix(file);
     std::error_code ec;
     fs::directory_iterator it(FolderOf(file), ec);
@@ -207,24 +216,22 @@ void AtomicFile::RemoveStaleTemporaries(const fs::path& file) {
             continue;
         }
         if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
-            ::unlink(it->path().c_str());
+            _calls->Unlink(it->path().c_str());
         }
     }
 }
 
-int AtomicFile::RenameWithoutReplacing(const fs::path& from, const fs::path& to) {
-#ifdef RENAME_NOREPLACE
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+int AtomicFile::RenameWithoutReplacing(const fs::path& from, const fs::path& to) const {
+    if (_calls->RenameNoReplace(from.c_str(), to.c_str()) == 0) {
         return 0;
     }
     if (errno != EINVAL && errno != ENOSYS) {
         return errno;
     }
-#endif
     // The filesystem cannot refuse to replace on rename; a hard link can (it fails on an
     // existing name), and dropping the old name then completes the move.
-    if (::link(from.c_str(), to.c_str()) == 0) {
-        ::unlink(from.c_str());
+    if (_calls->Link(from.c_str(), to.c_str()) == 0) {
+        _calls->Unlink(from.c_str());
         return 0;
     }
     if (errno == EEXIST) {
@@ -233,10 +240,10 @@ int AtomicFile::RenameWithoutReplacing(const fs::path& from, const fs::path& to)
     // No hard links here either (or `from` is a folder): check, then rename. Only a writer racing
     // us in this folder could slip in between, and nothing else writes these names.
     struct stat info {};
-    if (::lstat(to.c_str(), &info) == 0) {
+    if (_calls->Lstat(to.c_str(), info) == 0) {
         return EEXIST;
     }
-    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    return _calls->Rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
 }  // namespace engine

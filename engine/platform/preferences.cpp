@@ -1,5 +1,5 @@
-// Preferences store: loading (with the unreadable file moved aside), saving through AtomicFile,
-// and the XDG location of the file.
+// Preferences store: loading (with the unreadable file moved aside, and anything that is not a
+// file left alone), saving through AtomicFile, and the XDG location of the file.
 #include "engine/platform/preferences.h"
 
 #include <fcntl.h>
@@ -59,33 +59,65 @@ std::string UtcTimestamp() {
     return text;
 }
 
-// Reads the whole file. Returns false with `problem` set when it exists but cannot be read; a
-// missing file gives true with `missing` set.
-bool ReadWhole(const fs::path& path, std::string& bytes, bool& missing, std::string& problem) {
-    missing = false;
-    int fd = -1;
+// What reading the file found.
+using ReadOutcome = PreferencesStorage::ReadOutcome;
+
+// What a path that is not a regular file or a folder holds, for the log.
+std::string ForeignKind(mode_t mode) {
+    if (S_ISFIFO(mode)) {
+        return "a FIFO";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "a device";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket";
+    }
+    return "something other than a file";
+}
+
+// Opens without blocking: a FIFO with no writer, or a device, must not stall the game's start.
+ReadOutcome OpenForReading(const fs::path& path, int& fd, struct stat& info, std::string& problem) {
     do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) {
-            missing = true;
-            return true;
+            return ReadOutcome::Missing;
+        }
+        if (errno == ENXIO) {
+            // What open() answers for a socket (or a device with nothing behind it).
+            problem = "is not a regular file (" + std::string(std::strerror(errno)) + ")";
+            return ReadOutcome::Foreign;
         }
         problem = std::string("cannot be opened: ") + std::strerror(errno);
-        return false;
+        return ReadOutcome::Damaged;
     }
-    struct stat info {};
     if (::fstat(fd, &info) != 0) {
         problem = std::string("cannot be examined: ") + std::strerror(errno);
     } else if (S_ISDIR(info.st_mode)) {
         problem = "is a folder, not a file";
+    } else if (!S_ISREG(info.st_mode)) {
+        problem = "is " + ForeignKind(info.st_mode) + ", not a regular file";
+        ::close(fd);
+        return ReadOutcome::Foreign;
     } else if (info.st_size > MAX_FILE_BYTES) {
         problem = "is " + std::to_string(info.st_size) + " bytes, far larger than any preferences";
     }
     if (!problem.empty()) {
         ::close(fd);
-        return false;
+        return ReadOutcome::Damaged;
+    }
+    return ReadOutcome::Read;
+}
+
+// Reads the whole file into `bytes`.
+ReadOutcome ReadWhole(const fs::path& path, std::string& bytes, std::string& problem) {
+    int fd = -1;
+    struct stat info {};
+    if (const ReadOutcome opened = OpenForReading(path, fd, info, problem);
+        opened != ReadOutcome::Read) {
+        return opened;
     }
     bytes.clear();
     bytes.reserve(static_cast<size_t>(info.st_size));
@@ -98,7 +130,7 @@ bool ReadWhole(const fs::path& path, std::string& bytes, bool& missing, std::str
         if (got < 0) {
             problem = std::string("cannot be read: ") + std::strerror(errno);
             ::close(fd);
-            return false;
+            return ReadOutcome::Damaged;
         }
         if (got == 0) {
             break;
@@ -106,12 +138,12 @@ bool ReadWhole(const fs::path& path, std::string& bytes, bool& missing, std::str
         if (bytes.size() + static_cast<size_t>(got) > static_cast<size_t>(MAX_FILE_BYTES)) {
             problem = "grew past " + std::to_string(MAX_FILE_BYTES) + " bytes while being read";
             ::close(fd);
-            return false;
+            return ReadOutcome::Damaged;
         }
         bytes.append(buffer, static_cast<size_t>(got));
     }
     ::close(fd);
-    return true;
+    return ReadOutcome::Read;
 }
 
 // Turns the file's bytes into values. Returns false with `problem` set when they are not a JSON
@@ -121,7 +153,9 @@ bool Parse(const std::string& bytes, std::map<std::string, std::string, std::les
     nlohmann::json document;
     try {
         document = nlohmann::json::parse(bytes);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Not only parse_error: a number too large for a double is out_of_range, and any other
+        // complaint of the parser means the same to the player, a file we cannot read.
         problem = "is not valid JSON (" + Printable(e.what(), true) + ")";
         return false;
     }
@@ -144,23 +178,24 @@ bool Parse(const std::string& bytes, std::map<std::string, std::string, std::les
 // The store's own file, replaced through AtomicFile.
 class FileStorage final : public PreferencesStorage {
 public:
-    explicit FileStorage(fs::path path) : _path(std::move(path)) {}
+    FileStorage(fs::path path, AtomicFile files) : _path(std::move(path)), _files(files) {}
 
     std::string Name() const override { return _path.string(); }
-    void RemoveLeftovers() override { AtomicFile::RemoveStaleTemporaries(_path); }
-    bool Read(std::string& bytes, bool& missing, std::string& problem) override {
-        return ReadWhole(_path, bytes, missing, problem);
+    void RemoveLeftovers() override { _files.RemoveStaleTemporaries(_path); }
+    ReadOutcome Read(std::string& bytes, std::string& problem) override {
+        return ReadWhole(_path, bytes, problem);
     }
     bool Write(std::string_view bytes, std::string& error) override {
-        return AtomicFile::Write(_path, bytes, error);
+        return _files.Write(_path, bytes, error);
     }
     int SetAside(const std::string& suffix, std::string& asideName) override {
         asideName = _path.string() + suffix;
-        return AtomicFile::RenameWithoutReplacing(_path, asideName);
+        return _files.RenameWithoutReplacing(_path, asideName);
     }
 
 private:
     fs::path _path;
+    AtomicFile _files;
 };
 
 }  // namespace
@@ -193,8 +228,10 @@ fs::path Preferences::DefaultPath(std::string_view appName) {
     return path;
 }
 
-Preferences::Preferences(fs::path file)
-    : _path(std::move(file)), _storage(std::make_unique<FileStorage>(_path)) {
+Preferences::Preferences(fs::path file) : Preferences(std::move(file), AtomicFile()) {}
+
+Preferences::Preferences(fs::path file, AtomicFile files)
+    : _path(std::move(file)), _storage(std::make_unique<FileStorage>(_path, files)) {
     Load();
 }
 
@@ -251,14 +288,26 @@ void Preferences::Load() {
     _storage->RemoveLeftovers();
 
     std::string bytes;
-    bool missing = false;
     std::string problem;
-    if (_storage->Read(bytes, missing, problem)) {
-        if (missing || Parse(bytes, _values, problem)) {
+    switch (_storage->Read(bytes, problem)) {
+        case ReadOutcome::Missing:
             return;
-        }
+        case ReadOutcome::Read:
+            if (Parse(bytes, _values, problem)) {
+                return;
+            }
+            break;
+        case ReadOutcome::Damaged:
+            break;
+        case ReadOutcome::Foreign:
+            // Not a file the game made, and renaming it could break whatever made it.
+            BlockWrites(problem, "it is left untouched");
+            return;
     }
+    MoveAside(problem);
+}
 
+void Preferences::MoveAside(const std::string& problem) {
     // Keep the damaged file for the player (or support) to recover from, under a name that is
     // free: an earlier aside copy is never replaced.
     const std::string name = _storage->Name();
@@ -280,19 +329,21 @@ void Preferences::Load() {
                      "; it has since disappeared, starting with empty preferences");
         return;
     }
-    // Writing now would replace the only copy of whatever the player had; keep changes in memory.
+    // Writing now would replace the only copy of whatever the player had.
+    BlockWrites(problem, std::string("it could not be moved aside (") + std::strerror(moveError) +
+                             "), so it is left untouched");
+}
+
+void Preferences::BlockWrites(const std::string& problem, const std::string& what) {
     _writeBlocked = true;
-    Log::Warning("Preferences: " + name + " " + problem + "; it could not be moved aside (" +
-                 std::strerror(moveError) +
-                 "), so it is left untouched and changes will not be saved this session");
+    Log::Warning("Preferences: " + _storage->Name() + " " + problem + "; " + what +
+                 ", starting with empty preferences; changes will not be saved this session");
 }
 
 bool Preferences::Save() {
     if (_writeBlocked) {
         _onDisk = false;
-        Log::Error("Preferences: not saving " + _storage->Name() +
-                   ": the unreadable file there could not be moved aside and would be lost");
-        return false;
+        return false;  // said once, when the file was found
     }
     nlohmann::json document = nlohmann::json::object();
     for (const auto& [key, value] : _values) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/platform/atomic_file.h"
 #include "engine/platform/preferences_storage.h"
 
 namespace engine {
@@ -17,6 +18,12 @@ namespace engine {
 // is on disk always matches what the game last set. A file that cannot be read or parsed is moved
 // aside (never overwritten) and the store starts empty, with one warning in the log. A store can
 // also keep its text in another PreferencesStorage (the browser's): the same rules hold there.
+//
+// Something at the path that is not a regular file (a FIFO, a device, a socket) is not the
+// game's: it is neither read from (opening does not block) nor moved, and the store starts empty
+// and never writes over it. So does a damaged file that could not be moved aside. Either way the
+// log has one warning, and every later change stays in memory only (SetString and DeleteKey
+// return false without logging again).
 //
 // One store per file at a time: two live stores on the same file would overwrite each other's
 // changes. Not thread-safe; use it from one thread (the game's main thread).
@@ -32,6 +39,8 @@ public:
     // Loads `file`. A missing file (or folder) is an empty store; nothing is created until the
     // first change. Leftover temporary files from a crashed earlier run are removed.
     explicit Preferences(std::filesystem::path file);
+    // As above, with file replacement going through `files` (tests record or fail its calls).
+    Preferences(std::filesystem::path file, AtomicFile files);
     // Loads the text kept by `storage` (not null), which the store owns from now on.
     explicit Preferences(std::unique_ptr<PreferencesStorage> storage);
 
@@ -50,8 +59,9 @@ public:
     // so do not call them every frame.
     // Returns false, and logs one error line naming the file and the OS error, when the file
     // could not be written; the change still holds in memory, and the next change retries the
-    // write. A key or value that is not valid UTF-8 cannot be stored in JSON: it is refused (the
-    // store stays as it was), logged, and false is returned.
+    // write. A store that never writes (see the class comment) returns false and logs nothing.
+    // A key or value that is not valid UTF-8 cannot be stored in JSON: it is refused (the store
+    // stays as it was), logged, and false is returned.
     bool SetString(std::string_view key, std::string_view value);
     // Removing a key that is not set changes nothing and returns true.
     bool DeleteKey(std::string_view key);
@@ -61,6 +71,10 @@ public:
 
 private:
     void Load();
+    // Moves the unreadable file out of the way, or blocks writes when it cannot.
+    void MoveAside(const std::string& problem);
+    // Keeps every change in memory only, saying once why.
+    void BlockWrites(const std::string& problem, const std::string& what);
     bool Save();
 
     std::filesystem::path _path;
@@ -69,8 +83,8 @@ private:
     // False while the file on disk may differ from `_values` (a write failed), so that even a
     // change that sets an equal value writes again.
     bool _onDisk = true;
-    // Set when an unreadable file could not be moved aside: writing would destroy it, so the
-    // store keeps its changes in memory only.
+    // Set when the path holds something that must not be written over (not a regular file, or
+    // an unreadable file that could not be moved aside): changes stay in memory only.
     bool _writeBlocked = false;
 };
 

@@ -20,10 +20,16 @@ public:
     virtual std::string Name() const = 0;
     // Before the first read: clears what an interrupted earlier write left behind.
     virtual void RemoveLeftovers() {}
-    // The whole stored text. True with `missing` set when nothing is stored; false with `problem`
-    // set ("cannot be read: ...", completing a sentence that starts with the name) when something
-    // is stored but cannot be read.
-    virtual bool Read(std::string& bytes, bool& missing, std::string& problem) = 0;
+    enum class ReadOutcome {
+        Read,     // `bytes` holds the whole stored text
+        Missing,  // nothing is stored
+        Damaged,  // something is stored but cannot be read: set aside, then start afresh
+        Foreign,  // what is there is not the store's (not a regular file): left alone, never
+                  // written over
+    };
+    // The whole stored text; for Damaged and Foreign `problem` completes a sentence that starts
+    // with the name ("cannot be read: ...").
+    virtual ReadOutcome Read(std::string& bytes, std::string& problem) = 0;
     // Replaces the stored text whole: afterwards it is either the old text or `bytes`, never a
     // mix. False with a one-line reason in `error`.
     virtual bool Write(std::string_view bytes, std::string& error) = 0;

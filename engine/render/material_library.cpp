@@ -3,13 +3,17 @@
 #include "engine/render/material_library.h"
 
 #include <algorithm>
-#include <fstream>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/exception_message.h"
 #include "engine/core/log.h"
+#include "engine/core/safe_file.h"
+#include "engine/core/text_escape.h"
+#include "engine/data/data_limits.h"
 #include "engine/data/field_reader.h"
+#include "engine/data/json_reader.h"
 #include "engine/render/asset_path.h"
 
 namespace engine {
@@ -89,23 +93,32 @@ std::shared_ptr<Material> MaterialLibrary::Add(Material material) {
 }
 
 bool MaterialLibrary::LoadFile(std::string_view path) {
-    const std::string quoted = "'" + std::string(path) + "'";
+    try {
+        return ReadFile(path);
+    } catch (const std::exception& caught) {
+        Log::Error("MaterialLibrary: " + TextEscape::Printable(path) + ": " +
+                   ExceptionMessage::Of(caught));
+        return false;
+    }
+}
+
+bool MaterialLibrary::ReadFile(std::string_view path) {
+    const std::string quoted = "'" + TextEscape::Printable(path) + "'";
     if (const std::string problem = AssetPath::Problem(path); !problem.empty()) {
         Log::Error("MaterialLibrary: material file path " + quoted + " " + problem);
         return false;
     }
-    std::ifstream in(AssetPath::Resolve(_assetsRoot, path));
-    if (!in) {
-        Log::Error("MaterialLibrary: cannot read " + quoted);
-        return false;
-    }
-    const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
-    if (json.is_discarded()) {
-        Log::Error("MaterialLibrary: " + std::string(path) + ": not valid JSON");
-        return false;
+    FieldReader reader{std::string(path), nullptr};
+    const SafeFile::Result text =
+        SafeFile::ReadInside(_assetsRoot, path, DataLimits::MAX_FILE_BYTES);
+    nlohmann::json json;
+    JsonReader::Fault fault;
+    if (!text.ok) {
+        reader.Fail({}, text.error);
+    } else if (!JsonReader::Parse(text.text, json, fault)) {
+        reader.Fail(fault.path, fault.what);
     }
     MaterialFile file;
-    FieldReader reader{std::string(path), nullptr};
     reader.Read(json, "", file);
     for (size_t i = 0; i < file.materials.size() && reader.Ok(); ++i) {
         const Material& material = file.materials[i];

@@ -43,9 +43,11 @@ public:
     // values in place, so the renderers that share it see them. Returns the library's material.
     std::shared_ptr<Material> Add(Material material);
 
-    // Adds every material of a file (a path under the assets folder). On any fault (unreadable
-    // file, bad JSON, unknown field, a material without a name, a rejected texture path) it logs
-    // one error naming the file and where in it, adds nothing of that file, and returns false.
+    // Adds every material of a file (a path under the assets folder, read as data_limits.h and
+    // json_reader.h say: a regular file of at most 16 MB inside the folder, strict JSON). On any
+    // fault (unreadable file, bad JSON, a duplicate key, unknown field, a material without a
+    // name, a rejected texture path) it logs one error naming the file and where in it (the line
+    // and column of a syntax error), adds nothing of that file, and returns false.
     bool LoadFile(std::string_view path);
     // Loads every .json file directly in the folder (default "materials"), in name order.
     // Returns how many files loaded without fault; a missing folder counts as none.
@@ -55,6 +57,9 @@ public:
     static std::shared_ptr<Material> Fallback();
 
 private:
+    // LoadFile without its guard against exceptions.
+    bool ReadFile(std::string_view path);
+
     std::filesystem::path _assetsRoot;
     std::map<std::string, std::shared_ptr<Material>, std::less<>> _materials;
     // Unknown names already warned about, so a per-frame lookup does not flood the log.

@@ -1,10 +1,11 @@
 // MeshLibrary: primitives made up front, OBJ files read on demand and cached by path.
 #include "engine/render/mesh_library.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/core/exception_message.h"
 #include "engine/core/log.h"
+#include "engine/core/safe_file.h"
+#include "engine/core/text_escape.h"
+#include "engine/data/data_limits.h"
 #include "engine/render/asset_path.h"
 #include "engine/render/obj_parser.h"
 #include "engine/render/procedural_mesh.h"
@@ -99,7 +100,17 @@ bool MeshLibrary::Check(std::string_view nameOrPath, std::string& fault) {
 }
 
 std::shared_ptr<const Mesh> MeshLibrary::Load(std::string_view path, std::string& fault) {
-    const std::string quoted = "'" + std::string(path) + "'";
+    try {
+        return Read(path, fault);
+    } catch (const std::exception& caught) {
+        fault =
+            "cannot read '" + TextEscape::Printable(path) + "': " + ExceptionMessage::Of(caught);
+        return EmptyNamed(path);
+    }
+}
+
+std::shared_ptr<const Mesh> MeshLibrary::Read(std::string_view path, std::string& fault) {
+    const std::string quoted = "'" + TextEscape::Printable(path) + "'";
     if (!EndsWith(path, ".obj")) {
         fault = "unknown mesh " + quoted +
                 " (not a primitive, not added, not an .obj path under the assets folder)";
@@ -109,15 +120,13 @@ std::shared_ptr<const Mesh> MeshLibrary::Load(std::string_view path, std::string
         fault = "mesh path " + quoted + " " + problem;
         return EmptyNamed(path);
     }
-    const std::filesystem::path file = AssetPath::Resolve(_assetsRoot, path);
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        fault = "cannot read " + quoted + " (" + file.string() + ")";
+    const SafeFile::Result file =
+        SafeFile::ReadInside(_assetsRoot, std::filesystem::path(path), DataLimits::MAX_FILE_BYTES);
+    if (!file.ok) {
+        fault = "cannot read " + quoted + ": " + file.error;
         return EmptyNamed(path);
     }
-    ObjParser::Result result = ObjParser::Parse(text.str(), path);
+    ObjParser::Result result = ObjParser::Parse(file.text, path);
     fault = result.error;
     return std::make_shared<const Mesh>(std::move(result.mesh));
 }

@@ -5,9 +5,11 @@
 // Names: "box", "cylinder", "sphere" and "plane" are the primitives of ProceduralMesh with their
 // default segment counts; meshes added with Add() are found by the name given; anything else is
 // a path to a Wavefront OBJ file under the assets folder ("models/car.obj"), checked by AssetPath,
-// read on first use and cached by that path. A name that cannot be served (unknown, a rejected
-// path, a missing or broken file) logs one error naming the file and the line at fault and yields
-// an empty mesh, cached like a good one so the error is not repeated every frame.
+// read on first use and cached by that path. The file must be a regular file of at most
+// DataLimits::MAX_FILE_BYTES (16 MB) really inside the assets folder (safe_file.h). A name that
+// cannot be served (unknown, a rejected path, a missing or broken file) logs one error naming the
+// file and the line at fault and yields an empty mesh, cached like a good one so the error is not
+// repeated every frame.
 //
 // Meshes are immutable once in the library and handed out as shared pointers, so a holder keeps
 // its mesh valid even if the library goes away first.
@@ -55,6 +57,8 @@ public:
 private:
     // The mesh of an OBJ path; on a fault an empty mesh and `fault` set.
     std::shared_ptr<const Mesh> Load(std::string_view path, std::string& fault);
+    // Load without its guard against exceptions.
+    std::shared_ptr<const Mesh> Read(std::string_view path, std::string& fault);
 
     std::filesystem::path _assetsRoot;
     std::map<std::string, std::shared_ptr<const Mesh>, std::less<>> _meshes;

@@ -11,10 +11,24 @@
 #include <vector>
 
 #include <glm/geometric.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/text_escape.h"
 
 namespace engine {
 
 namespace {
+
+// `v` scaled to unit length, or zero when it has no direction. Worked in double precision: a
+// file normal far shorter than any float cut-off (1e-20) still has one, and so has a sum of face
+// areas past the float range (corners near the float limit).
+Vec3 UnitOrZero(const glm::dvec3& v) {
+    const double length = glm::length(v);
+    if (!(length > 0.0) || !std::isfinite(length)) {
+        return Vec3(0.0f);
+    }
+    return Vec3(v / length);
+}
 
 struct Corner {
     int position = -1;  // indices into the file's lists, from 0
@@ -108,16 +122,17 @@ public:
 private:
     bool Ok() const { return _error.empty(); }
 
+    // Escaped, as the tokens it echoes may hold any bytes.
     void Fail(std::string_view fault) {
         if (!Ok()) {
             return;
         }
-        _error = std::string(_file);
+        _error = TextEscape::Printable(_file);
         if (_line > 0) {
             _error += ":" + std::to_string(_line);
         }
         _error += ": ";
-        _error += fault;
+        _error += TextEscape::Printable(fault);
     }
 
     void Statement(const std::vector<std::string_view>& t) {
@@ -234,7 +249,7 @@ private:
     void Build(Mesh& mesh) {
         // Computed normals are summed per "normal group": one per flat face, one per position in
         // each smoothing group. A vertex with -1 takes its normal from the file.
-        std::vector<Vec3> sums;
+        std::vector<glm::dvec3> sums;
         std::map<std::pair<int, int>, int> smoothSums;  // (position, group) -> sum
         std::vector<int> vertexSum;
         std::map<std::tuple<int, int, int, int>, uint32_t> vertices;
@@ -248,7 +263,7 @@ private:
             int flatSum = -1;
             if (!fileNormals && face.smoothingGroup == 0) {
                 flatSum = static_cast<int>(sums.size());
-                sums.emplace_back(0.0f);
+                sums.emplace_back(0.0);
             }
             faceVertices.clear();
             for (size_t i = 0; i < face.cornerCount; ++i) {
@@ -261,7 +276,7 @@ private:
                         const auto [it, added] = smoothSums.try_emplace(
                             {c.position, face.smoothingGroup}, static_cast<int>(sums.size()));
                         if (added) {
-                            sums.emplace_back(0.0f);
+                            sums.emplace_back(0.0);
                         }
                         sum = it->second;
                     }
@@ -273,9 +288,8 @@ private:
                 if (added) {
                     mesh.positions.push_back(_positions[c.position]);
                     mesh.uvs.push_back(c.uv >= 0 ? _uvs[c.uv] : Vec2(0.0f));
-                    const Vec3 n = fileNormals ? _normals[c.normal] : Vec3(0.0f);
-                    const float length = glm::length(n);
-                    mesh.normals.push_back(length > 1e-12f ? n / length : n);
+                    mesh.normals.push_back(fileNormals ? UnitOrZero(_normals[c.normal])
+                                                       : Vec3(0.0f));
                     vertexSum.push_back(sum);
                 }
                 faceVertices.push_back(it->second);
@@ -283,8 +297,11 @@ private:
             for (size_t i = 1; i + 1 < faceVertices.size(); ++i) {
                 const uint32_t a = faceVertices[0], b = faceVertices[i], c = faceVertices[i + 1];
                 mesh.indices.insert(mesh.indices.end(), {a, b, c});
-                const Vec3 area = glm::cross(mesh.positions[b] - mesh.positions[a],
-                                             mesh.positions[c] - mesh.positions[a]);
+                // In double: the edges and their cross product overflow a float for corners
+                // near its limit.
+                const glm::dvec3 corner(mesh.positions[a]);
+                const glm::dvec3 area = glm::cross(glm::dvec3(mesh.positions[b]) - corner,
+                                                   glm::dvec3(mesh.positions[c]) - corner);
                 for (const uint32_t v : {a, b, c}) {
                     if (vertexSum[v] >= 0) {
                         sums[vertexSum[v]] += area;
@@ -295,9 +312,7 @@ private:
         for (size_t v = 0; v < mesh.normals.size(); ++v) {
             Vec3& n = mesh.normals[v];
             if (vertexSum[v] >= 0) {
-                n = sums[vertexSum[v]];
-                const float length = glm::length(n);
-                n = length > 1e-12f ? n / length : Vec3(0.0f);
+                n = UnitOrZero(sums[vertexSum[v]]);
             }
             // A zero normal (a zero vector in the file, or only degenerate faces) would light as
             // black or NaN: give it some unit direction instead.

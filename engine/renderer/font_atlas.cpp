@@ -3,8 +3,8 @@
 
 #include <stb_truetype.h>
 
-#include <fstream>
-#include <iterator>
+#include "engine/core/safe_file.h"
+#include "engine/core/text_escape.h"
 
 namespace engine {
 namespace {
@@ -55,14 +55,13 @@ bool CheckTableDirectory(const std::vector<uint8_t>& data, std::string& why) {
 
 bool FontAtlas::Load(const std::filesystem::path& file, std::string& error) {
     *this = FontAtlas();
-    const std::string name = file.string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "font file " + name + " cannot be opened";
+    const std::string name = TextEscape::Printable(file.string());
+    const SafeFile::Result read = SafeFile::Read(file, MAX_FILE_BYTES);
+    if (!read.ok) {
+        error = "font file " + name + ": " + read.error;
         return false;
     }
-    const std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> data(read.text.begin(), read.text.end());
     std::string why;
     if (!CheckTableDirectory(data, why)) {
         error = "font file " + name + " " + why;

@@ -34,8 +34,11 @@ public:
         bool empty = true;
     };
 
-    // Reads and bakes a TrueType file. A missing, truncated or unreadable file gives false and a
-    // message naming it; the atlas is then empty.
+    // Font files larger than this are refused before anything is read.
+    static constexpr size_t MAX_FILE_BYTES = size_t{16} << 20;
+
+    // Reads and bakes a TrueType file. A missing, truncated, unreadable or too large file, or one
+    // that is not a regular file, gives false and a message naming it; the atlas is then empty.
     bool Load(const std::filesystem::path& file, std::string& error);
 
     bool IsLoaded() const { return _loaded; }

@@ -193,7 +193,7 @@ bool SpriteLibrary::Make(const std::string& name, Sprite& sprite, std::string& w
         return true;
     }
     TextureFile image;
-    if (!image.Read(_assetsRoot / "sprites" / (name + ".png"), TextureFile::GlMaxSide(), why)) {
+    if (!image.Read(_assetsRoot, "sprites/" + name + ".png", TextureFile::GlMaxSide(), why)) {
         return false;
     }
     image.PremultiplyAlpha();

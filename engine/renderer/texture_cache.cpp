@@ -51,8 +51,7 @@ unsigned TextureCache::Load(const Material& material, std::string& why) const {
         return 0;
     }
     TextureFile image;
-    if (!image.Read(AssetPath::Resolve(_assetsRoot, material.texture), TextureFile::GlMaxSide(),
-                    why)) {
+    if (!image.Read(_assetsRoot, material.texture, TextureFile::GlMaxSide(), why)) {
         return 0;
     }
     // Repeating, so uvs past 0..1 tile the image (grounds, belts); mipmaps keep a tiled ground

@@ -6,12 +6,59 @@
 #include <stb_image.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
-#include <system_error>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
 #include <vector>
 
+#include "engine/core/safe_file.h"
+#include "engine/core/text_escape.h"
+
 namespace engine {
+namespace {
+
+// For a PNG file, what is wrong with the first chunk that claims more bytes than the file has
+// left after its header, or "" (also for any other kind of image). The decoder grows its buffer
+// to the length an image data chunk claims before it finds the bytes missing: gigabytes for a
+// file of a hundred bytes, so such a file is refused before it is decoded. A file cut short in a
+// chunk's header or its CRC is left to the decoder, which reserves nothing for it.
+// Sprites and textures are PNG files; anything else is refused before the decoder sees it, which
+// also keeps the decoder's other formats (with their own faults) out of reach of a modded file.
+bool HasPngSignature(std::string_view bytes) {
+    constexpr std::string_view SIGNATURE("\x89PNG\r\n\x1a\n", 8);
+    return bytes.substr(0, SIGNATURE.size()) == SIGNATURE;
+}
+
+std::string OverlongPngChunk(std::string_view bytes) {
+    constexpr std::string_view SIGNATURE("\x89PNG\r\n\x1a\n", 8);
+    constexpr size_t HEADER_BYTES = 8;  // length and type
+    constexpr size_t CRC_BYTES = 4;
+    if (bytes.substr(0, SIGNATURE.size()) != SIGNATURE) {
+        return {};
+    }
+    size_t at = SIGNATURE.size();
+    while (bytes.size() - at >= HEADER_BYTES) {
+        const auto byte = [&](size_t i) {
+            return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + i]));
+        };
+        const uint32_t length = (byte(0) << 24) | (byte(1) << 16) | (byte(2) << 8) | byte(3);
+        const std::string_view type = bytes.substr(at + 4, 4);
+        const size_t left = bytes.size() - at - HEADER_BYTES;
+        if (length > left) {
+            return "is damaged: its PNG chunk '" + TextEscape::Printable(type) + "' at byte " +
+                   std::to_string(at + 1) + " claims " + std::to_string(length) +
+                   " bytes, but the file has only " + std::to_string(left) + " left";
+        }
+        if (type == "IEND") {
+            break;
+        }
+        at += HEADER_BYTES + length;
+        at += std::min(CRC_BYTES, bytes.size() - at);
+    }
+    return {};
+}
+
+}  // namespace
 
 void TextureFile::FreeDecoded::operator()(uint8_t* pixels) const {
     stbi_image_free(pixels);
@@ -23,32 +70,34 @@ int TextureFile::GlMaxSide() {
     return std::min(MAX_SIDE, static_cast<int>(maxTexture));
 }
 
-bool TextureFile::Read(const std::filesystem::path& file, int maxSide, std::string& why) {
+bool TextureFile::Read(const std::filesystem::path& folder, const std::string& relative,
+                       int maxSide, std::string& why) {
     _width = _height = 0;
     _rgba.reset();
-    const std::string fileName = file.string();
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) {
-        why = "there is no file " + fileName;
+    const std::string fileName = TextEscape::Printable((folder / relative).string());
+    const SafeFile::Result file = SafeFile::ReadInside(folder, relative, MAX_FILE_BYTES);
+    if (!file.ok) {
+        why = fileName + ": " + file.error;
         return false;
     }
-    const std::uintmax_t bytes = std::filesystem::file_size(file, error);
-    if (error || bytes == 0 || bytes > MAX_FILE_BYTES) {
-        why = fileName + (bytes == 0 ? " is empty" : " is too large (16 MB at most)");
+    if (file.text.empty()) {
+        why = fileName + " is empty";
         return false;
     }
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-        why = fileName + " cannot be read";
+    if (!HasPngSignature(file.text)) {
+        why = fileName + " is not a PNG file";
         return false;
     }
-    const int length = static_cast<int>(data.size());
+    if (const std::string damage = OverlongPngChunk(file.text); !damage.empty()) {
+        why = fileName + " " + damage;
+        return false;
+    }
+    const auto* data = reinterpret_cast<const stbi_uc*>(file.text.data());
+    const int length = static_cast<int>(file.text.size());
     int width = 0;
     int height = 0;
     int channels = 0;
-    if (stbi_info_from_memory(data.data(), length, &width, &height, &channels) == 0) {
+    if (stbi_info_from_memory(data, length, &width, &height, &channels) == 0) {
         why = fileName + " is not a readable image (" + stbi_failure_reason() + ")";
         return false;
     }
@@ -59,7 +108,7 @@ bool TextureFile::Read(const std::filesystem::path& file, int maxSide, std::stri
         return false;
     }
     std::unique_ptr<uint8_t, FreeDecoded> pixels(
-        stbi_load_from_memory(data.data(), length, &width, &height, &channels, 4));
+        stbi_load_from_memory(data, length, &width, &height, &channels, 4));
     if (pixels == nullptr) {
         why = fileName + " cannot be decoded (" + stbi_failure_reason() + ")";
         return false;

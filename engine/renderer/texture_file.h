@@ -21,10 +21,12 @@ public:
 
     TextureFile() = default;
 
-    // Reads and decodes `file`, replacing what was held. Images wider or taller than
-    // min(MAX_SIDE, maxSide) texels are refused. False with `why` naming the file and what is
-    // wrong with it (then nothing is held).
-    bool Read(const std::filesystem::path& file, int maxSide, std::string& why);
+    // Reads and decodes the file `relative` under `folder`, replacing what was held. It must be a
+    // regular file really inside the folder (no symbolic link out of it; safe_file.h). Images
+    // wider or taller than min(MAX_SIDE, maxSide) texels are refused. False with `why` naming the
+    // file and what is wrong with it (then nothing is held).
+    bool Read(const std::filesystem::path& folder, const std::string& relative, int maxSide,
+              std::string& why);
 
     // The largest side the current GL context takes, capped at MAX_SIDE. Needs a context.
     static int GlMaxSide();

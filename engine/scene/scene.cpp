@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <iterator>
 
 #include "engine/core/time.h"
 #include "engine/core/work_owner.h"
@@ -183,12 +184,14 @@ void Scene::DestroyImmediate(SceneNode& node) {
         each->_activeInHierarchy = false;
         each->ReleaseIdentity();
     }
+    // Searched from the back: a scene is emptied last root first, so each removal is a pop and
+    // emptying it takes time in proportion to its size.
     auto& siblings = SiblingsOf(node);
-    auto found = std::find_if(siblings.begin(), siblings.end(),
+    auto found = std::find_if(siblings.rbegin(), siblings.rend(),
                               [&node](const auto& sibling) { return sibling.get() == &node; });
-    assert(found != siblings.end());
+    assert(found != siblings.rend());
     std::unique_ptr<SceneNode> owned = std::move(*found);
-    siblings.erase(found);
+    siblings.erase(std::next(found).base());
     owned.reset();
 }
 
@@ -228,8 +231,9 @@ void Scene::DestroyAllButSurvivors() {
             doomed.emplace_back(root.get());
         }
     }
-    for (const Ref<SceneNode>& ref : doomed) {
-        if (SceneNode* node = ref.Get()) {
+    // Last root first, as DestroyAll: each one is then found at once behind the survivors.
+    for (auto ref = doomed.rbegin(); ref != doomed.rend(); ++ref) {
+        if (SceneNode* node = ref->Get()) {
             DestroyImmediate(*node);
         }
     }

@@ -61,9 +61,11 @@ public:
     // Keeps a root node (or the root above it) when another scene is loaded.
     void MarkSurviveSceneLoads(SceneNode& node);
     bool SurvivesSceneLoads(const SceneNode& node) const;
-    // Destroys at once every root that is not marked to survive (used when loading a scene).
+    // Destroys at once every root that is not marked to survive (used when loading a scene),
+    // the last root first.
     void DestroyAllButSurvivors();
-    // Destroys every root at once, survivors too (shutting down).
+    // Destroys every root at once, survivors too (shutting down), the last root first. Either
+    // takes time in proportion to the number of nodes.
     void DestroyAll();
 
     size_t RootCount() const { return _roots.size(); }

@@ -5,10 +5,19 @@
 
 namespace engine {
 
+size_t TweenPath::SamplesPerSegment(PathType type, int resolution, size_t segments) {
+    if (type == PathType::Linear) {
+        return 1;
+    }
+    const auto wanted = static_cast<size_t>(std::clamp(resolution, 1, MAX_RESOLUTION));
+    const size_t affordable = segments > 0 ? std::max<size_t>(MAX_SAMPLES / segments, 1) : wanted;
+    return std::min(wanted, affordable);
+}
+
 void TweenPath::Build(Vec3 start, const std::vector<Vec3>& waypoints, PathType type, int resolution,
                       Vec3 offset) {
     _type = type;
-    _samples = type == PathType::Linear ? 1 : static_cast<size_t>(std::max(resolution, 1));
+    _samples = SamplesPerSegment(type, resolution, waypoints.size());
     _points.clear();
     _points.push_back(start);
     for (const Vec3& waypoint : waypoints) {

@@ -20,9 +20,17 @@ namespace engine {
 
 class TweenPath {
 public:
+    // Samples per Catmull-Rom segment, at most. Simpson's rule over 10 is already within about
+    // 2e-5 of the true length on sharp corners: more only costs memory and build time.
+    static constexpr int MAX_RESOLUTION = 100;
+    // Samples in a whole table, at most: a path with many segments gets fewer per segment, down
+    // to one (so a path of more segments than this has one sample each).
+    static constexpr size_t MAX_SAMPLES = size_t{1} << 16;
+
     // The path [start, waypoints[0] + offset, waypoints[1] + offset, ...]. Catmull-Rom curves
     // repeat the end points as their outer control points. `resolution` is the number of samples
-    // per segment in the arc-length table (at least 1; straight segments need only one).
+    // per segment in the arc-length table, brought into [1, MAX_RESOLUTION] and lowered further
+    // to keep the table within MAX_SAMPLES (straight segments need only one).
     void Build(Vec3 start, const std::vector<Vec3>& waypoints, PathType type, int resolution,
                Vec3 offset = VEC3_ZERO);
     void Clear();
@@ -37,6 +45,9 @@ public:
     // that asks again and again for nearby distances passes the same `cursor` each time (start
     // it at 0): the table search then starts where the last one ended.
     Vec3 PositionAt(float distance, size_t* cursor = nullptr) const;
+
+    // The samples per segment a table for `segments` segments of `type` gets for `resolution`.
+    static size_t SamplesPerSegment(PathType type, int resolution, size_t segments);
 
 private:
     // The sample interval [k, k + 1] that holds `distance` (never an empty one).

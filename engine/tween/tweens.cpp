@@ -1,5 +1,6 @@
 #include "engine/tween/tweens.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -95,10 +96,12 @@ Tween Tweens::Path(Ref<SceneNode> node, std::vector<Vec3> waypoints, float durat
         Log::Warning("Tweens::Path: no waypoints; no tween made");
         return {};
     }
-    if (resolution < 1) {
-        Log::Warning("Tweens::Path: resolution " + std::to_string(resolution) +
-                     " below 1; 1 is used");
-        resolution = 1;
+    if (resolution < 1 || resolution > TweenPath::MAX_RESOLUTION) {
+        const int used = std::clamp(resolution, 1, TweenPath::MAX_RESOLUTION);
+        Log::Warning("Tweens::Path: resolution " + std::to_string(resolution) + " outside [1, " +
+                     std::to_string(TweenPath::MAX_RESOLUTION) + "]; " + std::to_string(used) +
+                     " is used");
+        resolution = used;
     }
     Tween tween = NodeTween(TweenKind::Path, node, VEC3_ZERO, QUAT_IDENTITY, duration, "Path");
     if (!tween.IsActive()) {

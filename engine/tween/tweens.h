@@ -47,7 +47,8 @@ public:
     // positions); the whole path is [start, w0, w1, ...]. Movement along the path, and a
     // speed-based duration (length / speed, measured when it starts), go by arc length, so the
     // node keeps a constant speed along curves. `resolution` is the number of arc-length samples
-    // per Catmull-Rom segment.
+    // per Catmull-Rom segment, in [1, TweenPath::MAX_RESOLUTION] (outside, the nearest end is used,
+    // with a warning); a path of very many segments gets fewer (see TweenPath::MAX_SAMPLES).
     // OnWaypointChange(i): i = 0 (the start point) when the movement begins, then i for each
     // path point the node passes, in order, several in one frame if need be; the last index when
     // it arrives. Every loop reports its points again (a yoyo loop backwards reports them in

@@ -590,6 +590,10 @@ void DeliveryTruck::FinishCarDelivery() {
 void DeliveryTruck::RestartDelivery() {
     // Called from the result panel's restart: the delayed drive is this truck's.
     const engine::WorkOwner::Scope owner(*this);
+    // The failed drive may still be running down: end it here, so the truck waits at the spawn
+    // point for its new drive instead of rolling on with what is left of its speed.
+    _stopTween->Kill();
+    _isDriving = false;
     if (_usePhysics) {
         ResetCarSettings(true);
         ReleaseBreak();

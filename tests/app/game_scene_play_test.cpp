@@ -1,274 +1,340 @@
-// The authored game scene played the way a player plays it: fingers tap the screen where the
-// buttons and the part buttons are drawn. A new player's first level runs from Play through the
-// three stations, the loading and the drive to the sale, Continue and the tutorial's upgrade, and
-// the second level loads five cars; a truck wrecked on the way (the one reach into the game: the
-// hit traffic would give) shows the fail panel, and Retry drives the same load again.
+// The authored game scene played by taps and swipes alone. A new player's first level runs from
+// launch to the return home, with the tutorial's pointers and gates at every step, the gameplay
+// states and live cameras in order, the load, the sale and its income, and the record stored at
+// every save point; the tutorial's upgrade ends it and the second level loads five cars. A truck
+// steered into the traffic until it is wrecked shows the fail panel, and Restart drives the same
+// load again from the start to a sale.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
-#include <list>
-#include <memory>
+#include <map>
 #include <string>
+#include <vector>
 
-#include "app/asset_name_checks.h"
-#include "engine/camera/camera.h"
-#include "engine/core/guid.h"
-#include "engine/core/random.h"
-#include "engine/input/screen.h"
-#include "engine/input/scripted_finger.h"
-#include "engine/runtime/engine.h"
-#include "engine/runtime/engine_components.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/text_label.h"
-#include "game/core/game_components.h"
-#include "game/core/game_manager.h"
-#include "game/core/money.h"
-#include "game/core/player_preferences.h"
-#include "game/delivery/citizen.h"
-#include "game/delivery/crowd_controller.h"
-#include "game/delivery/delivery_controller.h"
-#include "game/delivery/delivery_route.h"
-#include "game/delivery/delivery_truck.h"
-#include "game/factory/car.h"
-#include "game/factory/cars_data.h"
-#include "game/factory/factory_manager.h"
-#include "game/factory/workstation.h"
-#include "game/ui/fader.h"
-#include "game/ui/home_screen.h"
-#include "game/ui/level_panel.h"
-#include "game/ui/result_panel.h"
-#include "game/ui/tutorial_manager.h"
-#include "game/util/dollarbills_effect.h"
-#include "game/util/emoji_effect.h"
-#include "game/util/smoke_explosion.h"
-#include "tests/fixtures/temp_folder.h"
+#include "game/delivery/checkpoint.h"
+#include "tests/app/game_scene.h"
 
 namespace {
 
-constexpr float FRAME = 1.0f / 60.0f;
-constexpr int WIDTH = 540;
-constexpr int HEIGHT = 960;
+using game::GameplayState;
 
-class GameScenePlayTest : public ::testing::Test {
+class GameScenePlayTest : public fixtures::GameSceneTest {
 protected:
-    void SetUp() override {
-        game::PlayerPreferences::UseFile(folder.Path() / "preferences.json");
-        engine::Random::Shared().Seed(20261224u);
-        // The game's chances come from fresh identifiers too: seeded, every run plays the same.
-        engine::Guid::SetDeterministicSeed(20261224u);
-        engine::Screen::SetSize(WIDTH, HEIGHT);
-        engine = std::make_unique<engine::Engine>(CARFACTORY_ASSETS_DIR);
-        engine->Ui().SetScreenSize(engine::Vec2(WIDTH, HEIGHT));
-        engine::RegisterEngineComponents(engine->Registry());
-        game::RegisterGameComponents(engine->Registry());
-        app::AssetNameChecks::Install(*engine, CARFACTORY_ASSETS_DIR);
-        const engine::LoadResult loaded =
-            engine->LoadScene(std::filesystem::path(CARFACTORY_ASSETS_DIR) / "scenes/game.json");
-        ASSERT_TRUE(loaded.ok) << loaded.error;
-        Frames(2);
+    // World units ahead of the truck within which the hunting player reacts.
+    static constexpr float LOOK_AHEAD = 120.0f;
+    // The truck's cruising speed, world units a second.
+    static constexpr float TRUCK_SPEED = 35.0f;
+    // Where the crowd stands along every route; from there on the damage stays as it is.
+    static constexpr float CROWD_X = 600.0f;
+
+    // The tutorial's 3D pointer is shown alone, on `spot`.
+    void ExpectPointerOn(std::string_view spot) {
+        EXPECT_TRUE(Active("TutorialManager/Pointer3D")) << spot;
+        EXPECT_FALSE(Active("UI/Tutorial/Pointer")) << spot;
+        EXPECT_LT(
+            glm::distance(Node("TutorialManager/Pointer3D").Position(), Node(spot).Position()),
+            0.01f)
+            << spot;
     }
-    void TearDown() override {
-        fingers.clear();
-        engine.reset();
-        engine::Guid::SetDeterministicSeed(std::nullopt);
-        game::GameManager::ResetInstance();
-        game::FactoryManager::ResetInstance();
-        game::TutorialManager::ResetInstance();
-        game::Fader::ResetInstance();
-        game::PlayerPreferences::Reset();
-        engine::Screen::Reset();
+    // The tutorial's screen pointer is shown alone, on the UI element `target`.
+    void ExpectScreenPointerOn(std::string_view target) {
+        EXPECT_TRUE(Active("UI/Tutorial/Pointer")) << target;
+        EXPECT_FALSE(Active("TutorialManager/Pointer3D")) << target;
+        EXPECT_LT(glm::distance(ScreenCentreOf("UI/Tutorial/Pointer"), ScreenCentreOf(target)),
+                  1.0f)
+            << target;
+    }
+    void ExpectNoPointer() {
+        EXPECT_FALSE(Active("TutorialManager/Pointer3D"));
+        EXPECT_FALSE(Active("UI/Tutorial/Pointer"));
     }
 
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            for (engine::ScriptedFinger& finger : fingers) {
-                finger.Feed(engine->GetInput(), FRAME);
+    // The route offset at which the truck would pass through `point`: the shift of the route's
+    // line (along its lateral axis) that comes nearest to it, in steps of a tenth of the band.
+    static float OffsetThrough(game::DeliveryRoute& route, engine::Vec3 point) {
+        const std::vector<engine::Vec3>& line = *route.MainRoute();
+        const engine::Vec3 axis = route.Node().Forward();
+        const float band = route.MaxRouteOffset();
+        float best = 0.0f;
+        float bestDistance = 1e9f;
+        for (int step = -10; step <= 10; ++step) {
+            const float offset = band * static_cast<float>(step) / 10.0f;
+            const engine::Vec2 p(point.x - offset * axis.x, point.z - offset * axis.z);
+            for (size_t i = 0; i + 1 < line.size(); ++i) {
+                const engine::Vec2 a(line[i].x, line[i].z);
+                const engine::Vec2 ab = engine::Vec2(line[i + 1].x, line[i + 1].z) - a;
+                const float t =
+                    std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+                const float distance = glm::distance(p, a + t * ab);
+                if (distance < bestDistance) {
+                    bestDistance = distance;
+                    best = offset;
+                }
             }
-            engine->Loop().RunFrame(FRAME);
         }
+        return best;
     }
-    // Runs frames until `done` holds, for at most `seconds` of game time.
-    bool WaitUntil(const std::function<bool()>& done, float seconds) {
-        for (int frame = 0; frame < static_cast<int>(seconds / FRAME); ++frame) {
-            if (done()) {
-                return true;
+
+    // A player who wants the truck wrecked: while it drives, swipes in short strokes onto the
+    // line of the nearest traffic car coming up in front of it, and off the line of a checkpoint
+    // that comes first (its repair would undo the hits). A swipe to the right lowers the offset.
+    void HuntTraffic() {
+        beforeFrame = [this] {
+            game::DeliveryTruck& truck = Truck();
+            game::DeliveryRoute& route = *Game().CurrentRoute();
+            if (!truck.IsDriving() || (_stroke != nullptr && !_stroke->IsFinished())) {
+                return;
             }
-            Frames(1);
-        }
-        return done();
+            const engine::Vec3 at = truck.Node().Position();
+            const engine::Vec3 forward = truck.Node().Forward();
+            float nearest = LOOK_AHEAD;
+            engine::Vec3 thing(0.0f);
+            bool hit = false;
+            // Things are taken in the order they stand on the road; `aim` is where to go for one.
+            const auto consider = [&](engine::Vec3 position, engine::Vec3 aim, bool toHit) {
+                const float ahead = glm::dot(position - at, forward);
+                if (ahead > 0.0f && ahead < nearest) {
+                    nearest = ahead;
+                    thing = aim;
+                    hit = toHit;
+                }
+            };
+            // A moving car is aimed at where it will be when the truck gets there.
+            std::map<const game::TrafficCar*, engine::Vec3> seen;
+            for (const game::TrafficCar* car : Traffic()) {
+                const engine::Vec3 now = car->Node().Position();
+                const auto before = _seen.find(car);
+                const engine::Vec3 velocity =
+                    before != _seen.end() && Now() > _seenAt
+                        ? (now - before->second) / static_cast<float>(Now() - _seenAt)
+                        : engine::Vec3(0.0f);
+                const float closing = std::max(TRUCK_SPEED - glm::dot(velocity, forward), 5.0f);
+                const float ahead = glm::dot(now - at, forward);
+                consider(now, now + velocity * std::max(ahead, 0.0f) / closing, true);
+                seen[car] = now;
+            }
+            _seen = std::move(seen);
+            _seenAt = Now();
+            for (const engine::Ref<game::Checkpoint>& checkpoint : route.Checkpoints()) {
+                if (checkpoint && checkpoint->Node().ActiveInHierarchy()) {
+                    consider(checkpoint->Node().Position(), checkpoint->Node().Position(), false);
+                }
+            }
+            if (nearest >= LOOK_AHEAD) {
+                return;
+            }
+            const float band = route.MaxRouteOffset();
+            const float through = OffsetThrough(route, thing);
+            const float wanted = hit ? through : (through > 0.0f ? -band : band);
+            const float current = truck.CurrentPathOffset();
+            if (std::abs(wanted - current) < 0.3f) {
+                return;
+            }
+            const bool right = wanted < current;
+            const engine::Vec2 from(WIDTH * 0.5f, HEIGHT * 0.3f);
+            _stroke = &Swipe(from, from + engine::Vec2(right ? 60.0f : -60.0f, 0.0f), 0.1f);
+        };
     }
 
-    engine::SceneNode& Node(std::string_view path) const {
-        engine::SceneNode* node = engine->GetScene().FindNode(path);
-        EXPECT_NE(node, nullptr) << path;
-        return node != nullptr ? *node : engine->GetScene().Root(0);
-    }
-    bool Active(std::string_view path) const { return Node(path).ActiveInHierarchy(); }
-    std::string Text(std::string_view path) const {
-        return Node(path).GetComponent<engine::TextLabel>()->Text();
-    }
-    engine::Vec2 ScreenCentreOf(std::string_view uiPath) const {
-        return Node(uiPath).GetComponent<engine::RectTransform>()->ScreenRect().Center();
-    }
-    engine::Vec2 ScreenPointOf(std::string_view worldPath) const {
-        const engine::Vec3 point = engine::Camera::Main()->WorldToScreenPoint(
-            Node(worldPath).Position(), engine::Vec2(WIDTH, HEIGHT));
-        return {point.x, point.y};
-    }
-    // A finger taps the screen; the tap lands within the next two frames.
-    void Tap(engine::Vec2 at) {
-        fingers.emplace_back(static_cast<int>(fingers.size()) + 1);
-        fingers.back().Tap(at);
-        Frames(2);
-    }
-    void TapButton(std::string_view uiPath) { Tap(ScreenCentreOf(uiPath)); }
-    void TapPart(std::string_view station, int part) {
-        Tap(ScreenPointOf("Factory/" + std::string(station) + "/Buttons/Part" +
-                          std::to_string(part) + "/Cap"));
-    }
-
-    game::GameManager& Game() const { return *game::GameManager::Instance(); }
-    game::FactoryManager& Factory() const { return *game::FactoryManager::Instance(); }
-    game::DeliveryTruck& Truck() const {
-        return *Node("Delivery").GetComponent<game::DeliveryController>()->Truck();
-    }
-    // The car being built stands still at the station at x.
-    bool CarWaitsAt(float x) const {
-        const game::Car* car = Factory().CurrentCar().Get();
-        return car != nullptr && !Factory().IsTransporting() &&
-               std::abs(car->Node().Position().x - x) < 0.05f;
-    }
-
-    // Cars standing on the assembly line, from the warehouse to the engine station.
-    size_t CarsOnTheLine() const {
-        std::vector<game::Car*> cars;
-        engine->GetScene().FindAll(cars);
-        return std::count_if(cars.begin(), cars.end(), [](const game::Car* car) {
-            const engine::Vec3 at = car->Node().Position();
-            return at.x > -17.0f && at.x < 12.0f && std::abs(at.z) < 2.0f;
-        });
-    }
-
-    // Play, a part at every station, and the load driven onto the truck, up to the moment the
-    // start-delivery button shows. A new player's tutorial points the way all along.
-    void BuildALoad(int body, int wheels, int engineIndex, size_t cars) {
-        const bool tutorial = !Game().HasCompletedTutorial();
-        ASSERT_EQ(Game().GameplayState(), game::GameplayState::Home);
-        TapButton("UI/Home/PlayButton");
-        ASSERT_EQ(Game().GameplayState(), game::GameplayState::Assembling);
-        EXPECT_FALSE(Active("UI/Home"));
-        ASSERT_TRUE(
-            WaitUntil([&] { return Node("Factory/RawChassis").Position().x > -8.05f; }, 3.0f))
-            << "the chassis reaches the body station";
-        EXPECT_EQ(Active("TutorialManager/Pointer3D"), tutorial);
-        if (tutorial) {
-            EXPECT_LT(
-                glm::distance(Node("TutorialManager/Pointer3D").Position(),
-                              Node("Factory/BodyStation/Buttons/Part1/Cap/PointerSpot").Position()),
-                0.01f);
-        }
-
-        TapPart("BodyStation", body);
-        ASSERT_TRUE(WaitUntil([&] { return CarWaitsAt(0.0f); }, 8.0f))
-            << "the body is mounted and the car rides to the wheels station";
-        EXPECT_EQ(Factory().CurrentCar()->GetBodyType(), static_cast<game::BodyType>(body));
-        EXPECT_EQ(CarsOnTheLine(), 1u) << "one body mounted, one car made";
-        if (tutorial) {
-            EXPECT_EQ(game::TutorialManager::Instance()->CurrentStep(), 1);
-        }
-
-        TapPart("WheelsStation", wheels);
-        ASSERT_TRUE(WaitUntil([&] { return CarWaitsAt(8.0f); }, 8.0f))
-            << "both wheel arms mount and the car rides to the engine station";
-        EXPECT_EQ(Factory().CurrentCar()->WheelsAnimations().size(), 4u);
-
-        TapPart("EngineStation", engineIndex);
-        ASSERT_TRUE(WaitUntil([&] { return Active("UI/StartDelivery/Button"); }, 30.0f))
-            << "the engine is mounted, the load rides up the ramp and the button shows";
-        EXPECT_EQ(Game().GameplayState(), game::GameplayState::DeliveryCars);
-        EXPECT_EQ(Truck().TransportedCars().size(), cars);
-        if (tutorial) {
-            // The tutorial's screen pointer sits on the start-delivery button.
-            EXPECT_EQ(game::TutorialManager::Instance()->CurrentStep(), 3);
-            Frames(1);
-            EXPECT_TRUE(Active("UI/Tutorial/Pointer"));
-            EXPECT_LT(glm::distance(ScreenCentreOf("UI/Tutorial/Pointer"),
-                                    ScreenCentreOf("UI/StartDelivery/Button")),
-                      1.0f);
-        }
-    }
-    // The truck drives the route by itself; true when the cars were sold.
-    bool Deliver() {
-        TapButton("UI/StartDelivery/Button");
-        EXPECT_TRUE(Truck().IsDriving());
-        EXPECT_TRUE(WaitUntil([&] { return Active("UI/ResultPanel"); }, 60.0f))
-            << "the truck reaches the end of the route";
-        return Active("UI/ResultPanel/Results/Success");
-    }
-
-    fixtures::TempFolder folder;
-    std::unique_ptr<engine::Engine> engine;
-    std::list<engine::ScriptedFinger> fingers;
+private:
+    const engine::ScriptedFinger* _stroke = nullptr;
+    std::map<const game::TrafficCar*, engine::Vec3> _seen;
+    double _seenAt = 0.0;
 };
 
-TEST_F(GameScenePlayTest, ANewPlayersFirstLevelsAreBuiltDeliveredSoldAndSpentByTapsAlone) {
+TEST_F(GameScenePlayTest, ANewPlayersFirstLevelRunsFromLaunchToTheReturnHomeByTapsAndSwipes) {
+    Launch();
+    const std::string noRecord = Stored(game::GameManager::SAVE_KEY).value_or("none");
+    EXPECT_EQ(noRecord, "none") << "nothing is stored before the first Play";
     EXPECT_EQ(Text("UI/LevelPanel/Label"), "Level 1");
-    EXPECT_TRUE(Active("UI/Home/PlayButton"));
-    BuildALoad(1, 2, 0, 3);
-    ASSERT_TRUE(Deliver()) << "damage " << Truck().Damage();
+    EXPECT_EQ(Text("UI/MoneyPanel/Value"), "$0");
+    ASSERT_TRUE(Active("UI/Home/PlayButton"));
+    ExpectNoPointer();
+
+    // Before the first Play a station tap is refused; Play is allowed.
+    TapStation("BodyStation");
+    EXPECT_FALSE(Station("BodyStation").IsSelected());
+    EXPECT_FALSE(Active("UI/Home/Upgrade/Button"));
+    EXPECT_EQ(Tutorial().CurrentStep(), 0);
+    TapButton("UI/Home/PlayButton");
+    ASSERT_EQ(Game().GameplayState(), GameplayState::Assembling);
+    EXPECT_FALSE(Active("UI/Home"));
+    EXPECT_EQ(FollowOf("Cameras/AssemblyLine"), &Node("Factory/RawChassis"));
+    ExpectPointerOn("Factory/BodyStation/Buttons/Part1/Cap/PointerSpot");
+    ASSERT_TRUE(WaitUntil([&] { return Node("Factory/RawChassis").Position().x > -8.05f; }, 3.0f))
+        << "the chassis reaches the body station";
+
+    TapPart("BodyStation", 1);
+    EXPECT_EQ(Tutorial().CurrentStep(), 1);
+    ExpectPointerOn("Factory/WheelsStation/Buttons/Part1/Cap/PointerSpot");
+    ASSERT_TRUE(WaitUntil([&] { return CarWaitsAt(0.0f); }, 8.0f));
+    ASSERT_NE(Factory().CurrentCar().Get(), nullptr);
+    EXPECT_EQ(FollowOf("Cameras/AssemblyLine"), &Factory().CurrentCar()->Node())
+        << "the camera moves on to the car once its body is on";
+
+    TapPart("WheelsStation", 2);
+    EXPECT_EQ(Tutorial().CurrentStep(), 2);
+    ExpectPointerOn("Factory/EngineStation/Buttons/Part1/Cap/PointerSpot");
+    ASSERT_TRUE(WaitUntil([&] { return CarWaitsAt(8.0f); }, 8.0f));
+
+    TapPart("EngineStation", 0);
+    EXPECT_EQ(Tutorial().CurrentStep(), 2) << "the engine tap does not advance the tutorial";
+    ExpectNoPointer();
+
+    ASSERT_TRUE(WaitUntil([&] { return Truck().TransportedCars().size() == 3u; }, 30.0f));
+    const double loadedAt = Now();
+    EXPECT_EQ(Game().GameplayState(), GameplayState::DeliveryCars);
+    RunFor(1.9f);
+    EXPECT_FALSE(Active("UI/StartDelivery/Button"));
+    EXPECT_EQ(Tutorial().CurrentStep(), 2);
+    ASSERT_TRUE(WaitUntil([&] { return Active("UI/StartDelivery/Button"); }, 0.3f));
+    EXPECT_NEAR(Now() - loadedAt, 2.0, 0.05) << "the button shows 2 s after the last car";
+    EXPECT_EQ(Tutorial().CurrentStep(), 3);
+    Frames(1);
+    ExpectScreenPointerOn("UI/StartDelivery/Button");
+    EXPECT_EQ(Truck().TransportedCars().size(), 3u);
+
+    // The drive: the swipe hint shows and stays until a real swipe.
+    TapButton("UI/StartDelivery/Button");
+    ASSERT_TRUE(Truck().IsDriving());
+    EXPECT_FALSE(Active("UI/StartDelivery/Button"));
+    ExpectNoPointer();
     EXPECT_TRUE(Active("UI/Tutorial/SwipeHint"));
+    RunFor(1.0f);
+    EXPECT_TRUE(Active("UI/Tutorial/SwipeHint")) << "driving frames without a finger keep it";
+    const engine::Vec2 from(WIDTH * 0.5f, HEIGHT * 0.3f);
+    Swipe(from, from + engine::Vec2(40.0f, 0.0f), 0.1f);
+    RunFor(0.2f);
+    EXPECT_FALSE(Active("UI/Tutorial/SwipeHint"));
+    EXPECT_EQ(Tutorial().CurrentStep(), 3);
+
+    ASSERT_TRUE(WaitUntil([&] { return Active("UI/ResultPanel"); }, 60.0f));
+    const double panelAt = Now();
+    ASSERT_TRUE(Active("UI/ResultPanel/Results/Success")) << "damage " << Truck().Damage();
     EXPECT_FALSE(Active("UI/ResultPanel/Results/Fail"));
     const int64_t income = Truck().GetTotalIncome();
+    EXPECT_EQ(income, 3 * Factory().GetCurrentCarPrice(Truck().Damage()));
     EXPECT_GT(income, 0);
+    EXPECT_EQ(Text("UI/ResultPanel/Results/Income"), "$0");
+    EXPECT_FALSE(Active("UI/ResultPanel/ContinueButton"));
+    ASSERT_TRUE(WaitUntil([&] { return Active("UI/ResultPanel/ContinueButton"); }, 2.0f));
+    EXPECT_NEAR(Now() - panelAt, 1.5, 0.05);
 
-    ASSERT_TRUE(WaitUntil([&] { return Active("UI/ResultPanel/ContinueButton"); }, 3.0f));
+    // Continue at once: home, the level raised; the income arrives when its count ends.
     TapButton("UI/ResultPanel/ContinueButton");
-    ASSERT_TRUE(WaitUntil([&] { return Game().Money()->CurrencyAmount() == income; }, 3.0f))
-        << "the income is added when its count ends";
-    EXPECT_EQ(Game().GameplayState(), game::GameplayState::Home);
+    EXPECT_EQ(Game().GameplayState(), GameplayState::Home);
     EXPECT_EQ(Text("UI/LevelPanel/Label"), "Level 2");
+    EXPECT_EQ(Game().Money()->CurrencyAmount(), 0);
+    ASSERT_TRUE(WaitUntil([&] { return Game().Money()->CurrencyAmount() != 0; }, 2.0f));
+    EXPECT_NEAR(Now() - panelAt, 2.5, 0.05) << "1 s of scramble, 1.5 s after the panel opened";
+    EXPECT_EQ(Game().Money()->CurrencyAmount(), income);
     EXPECT_EQ(Text("UI/MoneyPanel/Value"), "$" + std::to_string(income));
     ASSERT_TRUE(WaitUntil([&] { return !Active("Fader"); }, 3.0f)) << "the screen clears again";
 
-    // Back home the tutorial points at the body station; a tap on it offers its upgrade.
-    EXPECT_EQ(game::TutorialManager::Instance()->CurrentStep(), 4);
-    Tap(ScreenPointOf("Factory/BodyStation/Housing"));
+    const std::vector<std::string> levelSaves = {
+        Record(1, 0, "1,1,1", false),       // Play
+        Record(2, 0, "1,1,1", false),       // level up
+        Record(2, income, "1,1,1", false),  // money added
+    };
+    EXPECT_EQ(saves, levelSaves);
+    struct Seen {
+        GameplayState state;
+        const char* camera;
+    };
+    const Seen story[] = {
+        {GameplayState::Home, "Home"},
+        {GameplayState::Assembling, "AssemblyLine"},
+        {GameplayState::LoadingCars, "LoadCars"},
+        {GameplayState::DeliveryCars, "DeliveryTruck"},
+        {GameplayState::SellingCars, "SellingCars"},
+        {GameplayState::Home, "Home"},
+    };
+    ASSERT_EQ(moments.size(), std::size(story));
+    for (size_t i = 0; i < moments.size(); ++i) {
+        EXPECT_EQ(moments[i].state, story[i].state) << i;
+        EXPECT_EQ(moments[i].camera, story[i].camera) << i;
+    }
+    EXPECT_NEAR(moments[3].at, loadedAt, FRAME) << "the delivery begins with the last car on board";
+
+    // Back home the tutorial points at the body station and Play waits for the upgrade.
+    EXPECT_EQ(Tutorial().CurrentStep(), 4);
+    ExpectPointerOn("Factory/BodyStation/PointerSpot");
+    EXPECT_NEAR(Node("TutorialManager/Pointer3D").LocalScale().x, 2.2f, 1e-4f);
+    TapButton("UI/Home/PlayButton");
+    EXPECT_EQ(Game().GameplayState(), GameplayState::Home) << "Play is refused at step 4";
+    TapStation("BodyStation");
+    EXPECT_EQ(Tutorial().CurrentStep(), 5);
     ASSERT_TRUE(Active("UI/Home/Upgrade/Button"));
+    Frames(1);
+    ExpectScreenPointerOn("UI/Home/Upgrade");
     EXPECT_EQ(Text("UI/Home/Upgrade/Button/Caption"), "Upgrade Body");
-    auto& body = *Node("Factory/BodyStation").GetComponent<game::Workstation>();
-    const int64_t cost = body.GetUpgradeCost();
-    ASSERT_GE(income, cost) << "the first upgrade is affordable after a level";
+    EXPECT_EQ(Text("UI/Home/Upgrade/Button/Row/Price"), "-$300");
+    ASSERT_GE(income, 300) << "the first upgrade is affordable after a level";
     TapButton("UI/Home/Upgrade/Button");
-    EXPECT_EQ(body.CurrentLevel(), 2);
-    EXPECT_EQ(Game().Money()->CurrencyAmount(), income - cost);
+    EXPECT_EQ(Station("BodyStation").CurrentLevel(), 2);
+    EXPECT_EQ(Game().Money()->CurrencyAmount(), income - 300);
     EXPECT_TRUE(Game().HasCompletedTutorial());
+    ExpectNoPointer();
     EXPECT_TRUE(Active("Factory/BodyStation/Visuals/Level_2"));
+    // The spending's own save is replaced within the same tap by the tutorial's.
+    const std::vector<std::string> upgradeSaves = {
+        Record(2, income, "2,1,1", false),       // the upgrade, with the money not yet spent
+        Record(2, income - 300, "2,1,1", true),  // the money spent and the tutorial finished
+    };
+    EXPECT_EQ(std::vector<std::string>(saves.begin() + 3, saves.end()), upgradeSaves);
 
     // The second level, with the arms' clips now those of the last body, loads five cars.
     BuildALoad(0, 0, 2, 5);
     EXPECT_TRUE(Deliver()) << "damage " << Truck().Damage();
 }
 
-TEST_F(GameScenePlayTest, AWreckedLoadShowsTheFailPanelAndRetryDrivesItAgain) {
-    BuildALoad(2, 1, 1, 3);
+TEST_F(GameScenePlayTest, ATruckSteeredIntoTrafficIsWreckedAndRestartDrivesTheSameLoadToASale) {
+    // Level 4: seven cars, and traffic across its crossroads as well as along the road.
+    Store(game::GameManager::SAVE_KEY, Record(4, 0, "1,1,1", true));
+    Launch();
+    BuildALoad(2, 1, 1, 7);
+    const std::vector<engine::Ref<game::Car>> load = Truck().TransportedCars();
+    HuntTraffic();
     TapButton("UI/StartDelivery/Button");
-    // A hard hit on the way, as traffic gives.
-    Truck().DamageTruck(game::DeliveryTruck::MAX_DAMAGE_AMOUNT);
+    ASSERT_TRUE(
+        WaitUntil([&] { return Truck().Damage() >= 1.0f || Active("UI/ResultPanel"); }, 60.0f));
+    ASSERT_GE(Truck().Damage(), 1.0f) << "the traffic wrecks the truck before the crowd";
+    EXPECT_LT(Truck().Node().Position().x, CROWD_X);
+    beforeFrame = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return Active("UI/ResultPanel"); }, 60.0f));
     EXPECT_TRUE(Active("UI/ResultPanel/Results/Fail"));
     EXPECT_FALSE(Active("UI/ResultPanel/Results/Success"));
-    EXPECT_FALSE(Active("UI/ResultPanel/ContinueButton"));
-    ASSERT_TRUE(Active("UI/ResultPanel/RestartButton"));
+    EXPECT_TRUE(Active("UI/ResultPanel/RestartButton")) << "Restart shows at once";
+    for (int frame = 0; frame < 100; ++frame) {
+        Frames(1);
+        ASSERT_FALSE(Active("UI/ResultPanel/ContinueButton")) << "Continue never shows";
+    }
+    EXPECT_EQ(Game().GameplayState(), GameplayState::DeliveryCars);
 
     TapButton("UI/ResultPanel/RestartButton");
     EXPECT_FALSE(Active("UI/ResultPanel"));
-    ASSERT_TRUE(WaitUntil([&] { return Truck().IsDriving(); }, 3.0f))
-        << "the same load drives again from the start";
-    EXPECT_LT(Truck().Damage(), game::DeliveryTruck::MAX_DAMAGE_AMOUNT);
-    EXPECT_EQ(Truck().TransportedCars().size(), 3u);
-    EXPECT_EQ(Text("UI/LevelPanel/Label"), "Level 1");
+    EXPECT_EQ(Truck().Damage(), 0.0f);
+    EXPECT_EQ(Truck().TransportedCars(), load) << "the same cars, as many";
+    const engine::Vec3 spawn = Game().CurrentRoute()->SpawnPoint();
+    const double restartedAt = Now();
+    // The truck waits at the spawn point until the drive starts again by itself, 1 s later.
+    float farthest = 0.0f;
+    while (Now() - restartedAt < 0.95) {
+        farthest = std::max(farthest, glm::distance(Truck().Node().Position(), spawn));
+        Frames(1);
+    }
+    EXPECT_LT(farthest, 0.5f) << "the truck left the spawn point before its new drive";
+    ASSERT_TRUE(WaitUntil([&] { return Truck().IsDriving(); }, 0.3f));
+    const engine::Vec3 startedAt = Truck().Node().Position();
+    RunFor(0.5f);
+    EXPECT_GT(glm::distance(Truck().Node().Position(), startedAt), 5.0f) << "it drives on";
+    EXPECT_EQ(Text("UI/LevelPanel/Label"), "Level 4");
+    EXPECT_EQ(Game().Money()->CurrencyAmount(), 0);
+
+    ASSERT_TRUE(WaitUntil([&] { return Active("UI/ResultPanel"); }, 60.0f));
+    EXPECT_TRUE(Active("UI/ResultPanel/Results/Success")) << "damage " << Truck().Damage();
+    EXPECT_EQ(Game().GameplayState(), GameplayState::SellingCars);
 }
 
 }  // namespace

@@ -89,16 +89,18 @@ std::string BrowserStorage::Name() const {
     return "the browser's storage \"" + _key + "\"";
 }
 
-bool BrowserStorage::Read(std::string& bytes, bool& missing, std::string& problem) {
+PreferencesStorage::ReadOutcome BrowserStorage::Read(std::string& bytes, std::string& problem) {
     int outcome = ABSENT;
     std::string text = Take(StorageGet(_key.c_str(), &outcome));
-    missing = outcome == ABSENT;
     if (outcome == THREW) {
         problem = "cannot be read: " + text;
-        return false;
+        return ReadOutcome::Damaged;
+    }
+    if (outcome == ABSENT) {
+        return ReadOutcome::Missing;
     }
     bytes = std::move(text);
-    return true;
+    return ReadOutcome::Read;
 }
 
 bool BrowserStorage::Write(std::string_view bytes, std::string& error) {

@@ -15,7 +15,7 @@ public:
     explicit BrowserStorage(std::string key) : _key(std::move(key)) {}
 
     std::string Name() const override;
-    bool Read(std::string& bytes, bool& missing, std::string& problem) override;
+    ReadOutcome Read(std::string& bytes, std::string& problem) override;
     bool Write(std::string_view bytes, std::string& error) override;
     int SetAside(const std::string& suffix, std::string& asideName) override;
 

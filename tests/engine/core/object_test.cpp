@@ -3,12 +3,38 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
 struct Target : engine::Object {
     int value = 7;
 };
+
+// Each round destroys an object and makes a new one, which takes exactly the slot just freed:
+// every reference kept from an earlier round must stay empty, however often the slot turns over.
+TEST(ObjectTest, ReferencesToADestroyedObjectNeverReachTheObjectThatReusesItsSlot) {
+    auto target = std::make_unique<Target>();
+    std::vector<engine::Ref<Target>> earlier;
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const engine::Ref<Target> ref(*target);
+        const engine::ObjectId id = target->Id();
+        target.reset();
+        EXPECT_FALSE(ref.IsAlive());
+        target = std::make_unique<Target>();
+        ASSERT_EQ(target->Id().index, id.index) << "the new object takes the freed slot";
+        EXPECT_NE(target->Id().generation, id.generation);
+        EXPECT_EQ(ref.Get(), nullptr);
+        EXPECT_EQ(engine::Object::Resolve(id), nullptr);
+        earlier.push_back(ref);
+        for (const engine::Ref<Target>& old : earlier) {
+            EXPECT_FALSE(old) << "a reference from an earlier round";
+        }
+        EXPECT_EQ(engine::Ref<Target>(*target).Get(), target.get());
+    }
+}
 
 TEST(ObjectDeathTest, DereferencingAnEmptyRefStopsWithTheTypesName) {
     auto target = std::make_unique<Target>();

@@ -73,6 +73,31 @@ protected:
     engine::DataFormatter formatter{registry};
 };
 
+// What the loaders refuse is not rewritten either: formatting must not drop a duplicate key or
+// the text after a NUL without a word, nor stop on a number the JSON library cannot hold.
+TEST_F(DataFormatterTest, RefusesWhatTheLoadersRefuseSayingWhere) {
+    const struct {
+        std::string text;
+        const char* error;
+    } rows[] = {
+        {R"({"objects": [{"name": "A", "name": "B"}]})",
+         R"(/objects/0/name: the key "name" is given twice in one object)"},
+        {std::string("{\"objects\": []}\0{}", 18),
+         "syntax error at line 1, column 16 (byte 16): a NUL byte"},
+        {"{\"objects\": [\n  1e400]}", "number out of range at line 2, column 3 (byte 17)"},
+        {R"({"objects": [{"name": "A",, }]})", "syntax error at line 1, column 27"},
+        {std::string(2000, '[') + std::string(2000, ']'),
+         "arrays and objects nest more than 1024 levels deep"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.error);
+        std::string out;
+        std::string error;
+        EXPECT_FALSE(formatter.Format(row.text, out, error));
+        EXPECT_NE(error.find(row.error), std::string::npos) << error;
+    }
+}
+
 TEST_F(DataFormatterTest, LeavesOutDefaultsAndOrdersNodeKeys) {
     EXPECT_EQ(Canonical(formatter, R"({"objects": [{"children": [], "scale": [1, 1.0, 1],
         "components": [{"fields": {"_speed": 1.0, "_size": [1, 1], "_label": "x", "_target": null},

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string_view>
 
@@ -107,6 +108,20 @@ TEST(FieldReaderTest, ValuesAreCheckedAgainstTheFieldType) {
         } else {
             EXPECT_FALSE(ok);
             EXPECT_THAT(reader.Error(), HasSubstr(std::string("sample.json: ") + row.fault));
+        }
+    }
+}
+
+// JSON text cannot hold them, but values made in code can: floats and doubles refuse them too.
+TEST(FieldReaderTest, NumbersThatAreNotFiniteAreRefused) {
+    for (const double number : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        for (const char* key : {"single", "twice"}) {
+            SCOPED_TRACE(std::string(key) + " " + std::to_string(number));
+            Sample sample;
+            engine::FieldReader reader("sample.json", nullptr);
+            EXPECT_FALSE(reader.Read(json{{key, number}}, "", sample));
+            EXPECT_THAT(reader.Error(), HasSubstr(std::string("sample.json: /") + key +
+                                                  ": expected a finite number"));
         }
     }
 }

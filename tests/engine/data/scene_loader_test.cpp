@@ -242,15 +242,17 @@ TEST_F(SceneLoaderTest, BrokenFilesNameFilePathAndFaultAndLeaveTheSceneUntouched
     };
     for (const BrokenFile& file : files) {
         SCOPED_TRACE(file.what);
+        // The file names a scene of its own: a failed load must not give the scene its identity.
         const engine::LoadResult result = Load(
-            "{\"objects\": [\n  {\"name\": \"Good\", \"components\": [{\"type\": \"Probe\"}]},\n "
-            " " +
+            "{\"name\": \"Broken\", \"buildIndex\": 9, \"objects\": [\n  {\"name\": "
+            "\"Good\", \"components\": [{\"type\": \"Probe\"}]},\n  " +
             file.object + "\n]}");
         EXPECT_FALSE(result.ok);
         EXPECT_THAT(result.error, HasSubstr(file.at + ": "));
         EXPECT_THAT(result.error, HasSubstr(file.fault));
         EXPECT_EQ(scene.RootCount(), 0u);
         EXPECT_EQ(scene.Name(), "Test");
+        EXPECT_EQ(scene.BuildIndex(), 0);
         EXPECT_TRUE(log.empty());
     }
 

@@ -3,6 +3,8 @@
 // particle arrays staying put from frame to frame.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -360,6 +362,38 @@ TEST_F(ParticleEmissionTest, BadSettingsAreNamedAndBroughtIntoRange) {
     EXPECT_EQ(effect.ParticleCount(), 4u) << "the new capacity is taken on Play";
     EXPECT_GE(effect.Particles().Lifetimes()[0], 1.0f);
     EXPECT_LE(effect.Particles().Lifetimes()[0], 3.0f);
+}
+
+TEST_F(ParticleEmissionTest, HugeRatesBurstsAndCountsAreBroughtToTheirMaxima) {
+    std::vector<std::string> lines;
+    const auto previous = engine::Log::SetSink(
+        [&lines](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+    ParticleEffect& effect = MakeEffect("Flood", [](ParticleEffectSettings& s) {
+        s.maxParticles = INT32_MAX;
+        s.emissionRate = std::numeric_limits<float>::max();
+        s.bursts = {{0.0f, INT32_MAX}};
+    });
+    effect.Play();
+    Step();
+    const ParticleEffectSettings& s = effect.Settings();
+    EXPECT_EQ(s.maxParticles, ParticleEffectSettings::MAX_PARTICLES);
+    EXPECT_EQ(s.emissionRate, ParticleEffectSettings::MAX_EMISSION_RATE);
+    EXPECT_EQ(s.bursts[0].count, ParticleEffectSettings::MAX_BURST_COUNT);
+    EXPECT_EQ(lines.size(), 3u) << "one warning for each";
+    EXPECT_EQ(effect.ParticleCount(), static_cast<size_t>(ParticleEffectSettings::MAX_PARTICLES));
+
+    // Settings changed while the effect plays are not checked again: such a rate emits at the
+    // largest one.
+    for (const float rate :
+         {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::max(), 1e30f}) {
+        effect.Clear();
+        effect.Settings().emissionRate = rate;
+        Step();
+        EXPECT_NEAR(static_cast<float>(effect.ParticleCount()),
+                    ParticleEffectSettings::MAX_EMISSION_RATE * FRAME, 1.0f)
+            << "rate " << rate;
+    }
+    engine::Log::SetSink(previous);
 }
 
 }  // namespace

@@ -34,15 +34,17 @@ public:
     ShelfStorage(Shelf& shelf, std::string key) : _shelf(shelf), _key(std::move(key)) {}
 
     std::string Name() const override { return "shelf \"" + _key + "\""; }
-    bool Read(std::string& bytes, bool& missing, std::string& problem) override {
+    ReadOutcome Read(std::string& bytes, std::string& problem) override {
         if (_shelf.refuseReads) {
             problem = "cannot be read: the shelf is locked";
-            return false;
+            return ReadOutcome::Damaged;
         }
         const auto found = _shelf.texts.find(_key);
-        missing = found == _shelf.texts.end();
-        bytes = missing ? "" : found->second;
-        return true;
+        if (found == _shelf.texts.end()) {
+            return ReadOutcome::Missing;
+        }
+        bytes = found->second;
+        return ReadOutcome::Read;
     }
     bool Write(std::string_view bytes, std::string& error) override {
         if (_shelf.refuseWrites) {

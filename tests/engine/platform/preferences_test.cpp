@@ -2,28 +2,34 @@
 // the disk untouched, and where the file lives.
 #include "engine/platform/preferences.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <functional>
+#include <future>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "tests/engine/platform/file_bytes.h"
 #include "tests/engine/platform/log_capture.h"
+#include "tests/engine/platform/recording_file_calls.h"
 #include "tests/fixtures/temp_folder.h"
 
 namespace {
@@ -32,19 +38,9 @@ namespace fs = std::filesystem;
 using engine::Preferences;
 using fixtures::TempFolder;
 using platform_test::LogCapture;
+using platform_test::ReadBytes;
+using platform_test::WriteBytes;
 using ::testing::HasSubstr;
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 // Every entry under `folder`: file contents, or a marker for folders. Two equal snapshots mean
 // nothing was added, removed or changed.
@@ -229,7 +225,10 @@ struct WriteFailureCase {
     const char* name;
     bool ignoredByRoot;
     const char* osError;  // strerror text the log line must carry
-    std::function<std::function<void()>(const fs::path& file)> breakWrites;
+    // Breaks writes on the disk itself, or through the file calls the store writes with.
+    std::function<std::function<void()>(const fs::path& file,
+                                        platform_test::RecordingFileCalls& calls)>
+        breakWrites;
 };
 
 void PrintTo(const WriteFailureCase& c, std::ostream* out) {
@@ -244,11 +243,12 @@ TEST_P(WriteFailureTest, ReturnsFalseLeavesTheDiskUntouchedAndKeepsTheChangeInMe
     if (failure.ignoredByRoot && RunningAsRoot()) {
         GTEST_SKIP() << "root ignores file permissions";
     }
-    Preferences prefs(file);
+    platform_test::RecordingFileCalls calls;
+    Preferences prefs(file, engine::AtomicFile(calls));
     ASSERT_TRUE(prefs.SetString("volume", "old"));
     ASSERT_TRUE(prefs.SetString("language", "fr"));
 
-    std::function<void()> undo = failure.breakWrites(file);
+    std::function<void()> undo = failure.breakWrites(file, calls);
     const auto before = Snapshot(temp.Path());
     const std::string newValue(64 * 1024, 'n');  // large enough to cross a file size limit
     {
@@ -276,14 +276,20 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, WriteFailureTest,
     ::testing::Values(
         WriteFailureCase{"ReadOnlyFolder", true, std::strerror(EACCES),
-                         [](const fs::path& file) -> std::function<void()> {
+                         [](const fs::path& file, auto&) -> std::function<void()> {
                              fs::path folder = file.parent_path();
                              ::chmod(folder.c_str(), 0500);
                              return [folder] { ::chmod(folder.c_str(), 0700); };
                          }},
+        // The same refusal, made through the file calls, so that it holds for root too.
+        WriteFailureCase{"FolderRefusesTheTemporaryFile", false, std::strerror(EACCES),
+                         [](const fs::path&, auto& calls) -> std::function<void()> {
+                             calls.Fail("open", EACCES);
+                             return [&calls] { calls.StopFailing(); };
+                         }},
         // The file size limit makes write() stop short and then fail midway through the data.
         WriteFailureCase{"FileSizeLimit", false, std::strerror(EFBIG),
-                         [](const fs::path&) -> std::function<void()> {
+                         [](const fs::path&, auto&) -> std::function<void()> {
                              rlimit old{};
                              ::getrlimit(RLIMIT_FSIZE, &old);
                              rlimit small = old;
@@ -297,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
                          }},
         // Something else put a folder where the file was: the final rename cannot replace it.
         WriteFailureCase{"FolderInTheWay", false, std::strerror(EISDIR),
-                         [](const fs::path& file) -> std::function<void()> {
+                         [](const fs::path& file, auto&) -> std::function<void()> {
                              std::string saved = ReadBytes(file);
                              fs::remove(file);
                              fs::create_directory(file);
@@ -310,23 +316,117 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreferencesTest, UnreadableFileThatCannotBeMovedAsideIsNeverOverwritten) {
-    if (RunningAsRoot()) {
-        GTEST_SKIP() << "root ignores file permissions";
-    }
+    // The move is refused through the file calls, so the case holds whoever runs the test.
+    struct Case {
+        const char* what;
+        int error;  // what every attempt to take a free name answers
+    };
+    const Case cases[] = {
+        {"the folder refuses the move", EACCES},
+        {"every free name is taken", EEXIST},
+    };
     const fs::path folder = file.parent_path();
     fs::create_directories(folder);
-    WriteBytes(file, "not json");
-    ::chmod(folder.c_str(), 0500);
-    LogCapture log;
-    Preferences prefs(file);
-    ::chmod(folder.c_str(), 0700);
-
-    ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_THAT(log.Lines()[0].text, HasSubstr("could not be moved aside"));
-    EXPECT_FALSE(prefs.SetString("volume", "1")) << "saving would destroy the only copy";
-    EXPECT_EQ(prefs.GetString("volume"), std::optional<std::string>("1"));
-    EXPECT_EQ(ReadBytes(file), "not json");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(file, "not json");
+        platform_test::RecordingFileCalls calls;
+        calls.Fail("renameNoReplace", c.error);
+        std::optional<Preferences> prefs;
+        {
+            LogCapture log;
+            prefs.emplace(file, engine::AtomicFile(calls));
+            ASSERT_EQ(log.Lines().size(), 1u);
+            EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Warning);
+            EXPECT_THAT(log.Lines()[0].text, HasSubstr("could not be moved aside"));
+            EXPECT_THAT(log.Lines()[0].text, HasSubstr(std::strerror(c.error)));
+        }
+        ASSERT_FALSE(calls.Calls().empty()) << "the move went through the file calls";
+        calls.Forget();
+        const auto before = Snapshot(temp.Path());
+        LogCapture log;
+        EXPECT_FALSE(prefs->SetString("volume", "1")) << "saving would destroy the only copy";
+        EXPECT_FALSE(prefs->DeleteKey("language"));
+        EXPECT_EQ(prefs->GetString("volume"), std::optional<std::string>("1"));
+        EXPECT_TRUE(calls.Calls().empty()) << "not even a temporary file is made";
+        EXPECT_EQ(Snapshot(temp.Path()), before);
+        EXPECT_EQ(ReadBytes(file), "not json");
+        EXPECT_TRUE(log.Lines().empty()) << "the warning when it was found was enough";
+    }
 }
+
+// Where the file should be stands something that is not a file: each case makes one, and tells
+// whether what stands at the path afterwards is still that.
+struct ForeignCase {
+    const char* name;
+    const char* reason;  // part of the warning
+    std::function<void(const fs::path& file)> make;
+    std::function<bool(mode_t)> isSame;
+};
+
+void PrintTo(const ForeignCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ForeignEntryTest : public PreferencesTest,
+                         public ::testing::WithParamInterface<ForeignCase> {};
+
+TEST_P(ForeignEntryTest, IsNeitherReadNorMovedNorWrittenOver) {
+    const ForeignCase& foreign = GetParam();
+    const fs::path folder = file.parent_path();
+    fs::create_directories(folder);
+    foreign.make(file);
+    const auto before = EntriesStartingWith(folder, "");
+
+    LogCapture log;
+    auto opening = std::async(std::launch::async, [this] { return Preferences(file); });
+    if (opening.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        // Let a reader stuck on a FIFO go, so that the test can end.
+        const int writer = ::open(file.c_str(), O_WRONLY | O_NONBLOCK);
+        opening.wait();
+        ::close(writer);
+        FAIL() << "opening the store blocked";
+    }
+    Preferences prefs = opening.get();
+    EXPECT_FALSE(prefs.HasKey("volume"));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Warning);
+    EXPECT_THAT(log.Lines()[0].text, HasSubstr(file.string()));
+    EXPECT_THAT(log.Lines()[0].text, HasSubstr(foreign.reason));
+    EXPECT_THAT(log.Lines()[0].text, HasSubstr("left untouched"));
+
+    EXPECT_FALSE(prefs.SetString("volume", "1"));
+    EXPECT_EQ(prefs.GetString("volume"), std::optional<std::string>("1")) << "kept in memory";
+    EXPECT_EQ(log.Lines().size(), 1u) << "logged once";
+    EXPECT_EQ(EntriesStartingWith(folder, ""), before) << "nothing moved aside, nothing written";
+    struct stat info {};
+    ASSERT_EQ(::lstat(file.c_str(), &info), 0);
+    EXPECT_TRUE(foreign.isSame(info.st_mode));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ForeignEntryTest,
+    ::testing::Values(
+        ForeignCase{"Fifo", "is a FIFO",
+                    [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+                    [](mode_t mode) { return S_ISFIFO(mode); }},
+        // Reading it would never end: it would be read up to the size limit and moved aside.
+        ForeignCase{"LinkToADevice", "is a device",
+                    [](const fs::path& file) { fs::create_symlink("/dev/zero", file); },
+                    [](mode_t mode) { return S_ISLNK(mode); }},
+        ForeignCase{"Socket", "is not a regular file",
+                    [](const fs::path& file) {
+                        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                        sockaddr_un address{};
+                        address.sun_family = AF_UNIX;
+                        ASSERT_LT(file.string().size(), sizeof(address.sun_path));
+                        std::strcpy(address.sun_path, file.c_str());
+                        ASSERT_EQ(
+                            ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+                        ::close(fd);
+                    },
+                    [](mode_t mode) { return S_ISSOCK(mode); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Sets or unsets environment variables for one test and puts the old values back afterwards.
 class ScopedEnv {

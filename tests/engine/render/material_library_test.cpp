@@ -3,12 +3,15 @@
 #include "engine/render/material_library.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "engine/data/data_limits.h"
 #include "tests/engine/render/render_log_capture.h"
+#include "tests/fixtures/allocation_counter.h"
 #include "tests/fixtures/temp_folder.h"
 
 namespace {
@@ -55,7 +58,7 @@ TEST_F(MaterialLibraryTest, FolderFilesAddMaterialsOverTheDefaults) {
 
 TEST_F(MaterialLibraryTest, AFaultyFileAddsNothingAndSaysWhere) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* message;
     };
     const Case cases[] = {
@@ -69,7 +72,16 @@ TEST_F(MaterialLibraryTest, AFaultyFileAddsNothingAndSaysWhere) {
          "materials/m.json: /materials/1/shading"},
         {R"({"materials": [{"name": "Good"}, {"name": "Bad", "color": [1, 0]}]})",
          "materials/m.json: /materials/1/color"},
-        {R"({"materials": [{"name": "Good"},)", "materials/m.json: not valid JSON"},
+        {R"({"materials": [{"name": "Good"}, {"name": "Bad", "name": "Worse"}]})",
+         "materials/m.json: /materials/1/name: the key \"name\" is given twice in one object"},
+        {std::string(R"({"materials": [{"name": "Good"}]})") + '\0' + "rest",
+         "materials/m.json: syntax error at line 1, column 34 (byte 34): a NUL byte"},
+        {"{\"materials\": [{\"name\": \"Good\"},\n  {\"name\": \"Bad\", \"color\": [1, 0, 0, "
+         "1e400]}]}",
+         "materials/m.json: number out of range at line 2, column 38 (byte 71): number overflow"},
+        {R"({"materials": [{"name": "Good"},)",
+         "materials/m.json: syntax error at line 1, column 33 (byte 33): while parsing value - "
+         "unexpected end of input"},
     };
     for (const Case& c : cases) {
         Write("materials/m.json", c.text);
@@ -83,6 +95,43 @@ TEST_F(MaterialLibraryTest, AFaultyFileAddsNothingAndSaysWhere) {
     EXPECT_FALSE(library.LoadFile("materials/none.json"));
     EXPECT_FALSE(library.LoadFile("/materials/m.json"));
     EXPECT_EQ(log.Lines().size(), 2u) << log.All();
+}
+
+TEST_F(MaterialLibraryTest, OnlyRegularFilesReallyInsideTheAssetsFolderAreRead) {
+    Write("materials/good.json", R"({"materials": [{"name": "Good"}]})");
+    std::filesystem::create_directories(assets / "materials/folder.json");
+    ASSERT_EQ(::mkfifo((assets / "materials/fifo.json").c_str(), 0600), 0);
+    const fixtures::TempFolder outside;
+    std::ofstream(outside.Path() / "outside.json") << R"({"materials": [{"name": "Outside"}]})";
+    std::filesystem::create_symlink(outside.Path() / "outside.json",
+                                    assets / "materials/linked.json");
+    std::ofstream(assets / "materials/huge.json");
+    std::filesystem::resize_file(assets / "materials/huge.json",
+                                 engine::DataLimits::MAX_FILE_BYTES + 1);
+    render_test::LogCapture log;
+    EXPECT_EQ(library.LoadFolder(), 1);
+    EXPECT_NE(library.Find("Good"), nullptr);
+    EXPECT_EQ(library.Find("Outside"), nullptr);
+    const std::string all = log.All();
+    for (const char* message :
+         {"materials/fifo.json: is not a regular file", "materials/folder.json: is a folder",
+          "materials/huge.json: is larger than 16 MB", "materials/linked.json: leads outside"}) {
+        EXPECT_NE(all.find(message), std::string::npos) << message << " in:\n" << all;
+    }
+}
+
+TEST_F(MaterialLibraryTest, AFileTooLargeForTheMemoryThereIsIsAMessage) {
+    Write("materials/big.json", R"({"materials": [{"name": "Big"}]})" + std::string(2 << 20, ' '));
+    render_test::LogCapture log;
+    fixtures::LimitAllocationSize(1 << 20);
+    const bool loaded = library.LoadFile("materials/big.json");
+    fixtures::LimitAllocationSize(0);
+    EXPECT_FALSE(loaded);
+    EXPECT_NE(
+        log.All().find("MaterialLibrary: materials/big.json: not enough memory to load the file"),
+        std::string::npos)
+        << log.All();
+    EXPECT_TRUE(library.LoadFile("materials/big.json")) << "with the memory it needs";
 }
 
 TEST_F(MaterialLibraryTest, UnknownNamesGetTheDefaultWithOneWarning) {

@@ -3,14 +3,17 @@
 #include "engine/render/mesh_library.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "engine/data/data_limits.h"
 #include "engine/render/asset_path.h"
 #include "engine/render/procedural_mesh.h"
 #include "tests/engine/render/render_log_capture.h"
+#include "tests/fixtures/allocation_counter.h"
 #include "tests/fixtures/temp_folder.h"
 
 namespace {
@@ -67,15 +70,27 @@ TEST_F(MeshLibraryTest, EachFailureLogsOnceAndGivesAnEmptyMesh) {
     Write(assets / "models/bad.obj", "v 0 0 0\nv 1 0\n");
     // Outside the assets folder, so that a path escaping it would find a real file.
     Write(folder.Path() / "outside.obj", TRIANGLE);
+    std::filesystem::create_symlink(folder.Path() / "outside.obj", assets / "models/linked.obj");
+    std::filesystem::create_directory_symlink(folder.Path(), assets / "models/up");
+    std::filesystem::create_directories(assets / "models/folder.obj");
+    ASSERT_EQ(::mkfifo((assets / "models/fifo.obj").c_str(), 0600), 0);
+    Write(assets / "models/huge.obj", "");
+    std::filesystem::resize_file(assets / "models/huge.obj",
+                                 engine::DataLimits::MAX_FILE_BYTES + 1);
     struct Case {
         const char* name;
         const char* message;
     };
     const Case cases[] = {
         {"models/bad.obj", "models/bad.obj:2: 'v' needs 3 numbers"},
-        {"models/missing.obj", "cannot read 'models/missing.obj'"},
+        {"models/missing.obj", "cannot read 'models/missing.obj': cannot open the file"},
         {"../outside.obj", "'../outside.obj' leaves the assets folder"},
         {"spheer", "unknown mesh 'spheer'"},
+        {"models/linked.obj", "cannot read 'models/linked.obj': leads outside the folder"},
+        {"models/up/outside.obj", "cannot read 'models/up/outside.obj': leads outside the folder"},
+        {"models/folder.obj", "cannot read 'models/folder.obj': is a folder, not a file"},
+        {"models/fifo.obj", "cannot read 'models/fifo.obj': is not a regular file"},
+        {"models/huge.obj", "cannot read 'models/huge.obj': is larger than 16 MB"},
     };
     for (const Case& c : cases) {
         render_test::LogCapture log;
@@ -84,6 +99,16 @@ TEST_F(MeshLibraryTest, EachFailureLogsOnceAndGivesAnEmptyMesh) {
         ASSERT_EQ(log.Lines().size(), 1u) << c.name << ":\n" << log.All();
         EXPECT_NE(log.Lines()[0].find(c.message), std::string::npos) << log.Lines()[0];
     }
+}
+
+TEST_F(MeshLibraryTest, AFileTooLargeForTheMemoryThereIsIsAMessage) {
+    Write(assets / "models/big.obj", TRIANGLE + std::string(2 << 20, '\n'));
+    std::string fault;
+    fixtures::LimitAllocationSize(1 << 20);
+    const bool served = library.Check("models/big.obj", fault);
+    fixtures::LimitAllocationSize(0);
+    EXPECT_FALSE(served);
+    EXPECT_EQ(fault, "cannot read 'models/big.obj': not enough memory to load the file");
 }
 
 TEST_F(MeshLibraryTest, MeshesAddedInCodeAreFoundByName) {

@@ -187,6 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "models/bad.obj:4: bad face corner '2/x'"},
         BadFile{"TwoCornerFace", "v 0 0 0\nv 1 0 0\nf 1 2\n",
                 "models/bad.obj:3: a face needs at least 3 corners, found 2"},
+        BadFile{"BinaryInAToken", std::string("v 0 \xff\x01\0 0\n", 11),
+                "models/bad.obj:1: expected a number, found '\\xff\\x01\\x00'"},
         BadFile{"NoFaces", "v 0 0 0\n", "models/bad.obj: has no faces"},
         BadFile{"EmptyFile", "", "models/bad.obj: has no faces"}),
     [](const auto& info) { return info.param.label; });

@@ -198,14 +198,17 @@ TEST_F(RendererTextureTest, UnusableTexturesDrawThePlainColourAndWarnOnce) {
     std::filesystem::create_directories(Root() / "textures" / "folder.png");
     // A good image where a path escaping the assets folder would find it.
     WritePng(Root().parent_path() / "secret.png", 2, 2, QUARTERS);
+    std::filesystem::create_symlink(Root().parent_path() / "secret.png",
+                                    Root() / "textures" / "linked.png");
     struct Case {
         std::string path;
         const char* why;  // part of the warning
     } const cases[] = {
-        {"textures/missing.png", "no file"},
-        {"textures/broken.png", "not a readable image"},
+        {"textures/missing.png", "does not exist"},
+        {"textures/broken.png", "not a PNG file"},
         {"textures/empty.png", "empty"},
-        {"textures/folder.png", "no file"},
+        {"textures/folder.png", "is a folder"},
+        {"textures/linked.png", "leads outside"},
         {"../secret.png", "'..'"},
         {"textures/../../secret.png", "'..'"},
         {(Root().parent_path() / "secret.png").string(), "absolute"},

@@ -267,6 +267,8 @@ TEST_F(UiDrawSpriteTest, UnusableSpritesDrawThePlainColourAndWarnOnce) {
     // Good images where a name escaping the sprites folder would find them.
     SpriteAssets::WritePng(assets.Root() / "secret.png", 2, 2, QUARTERS);
     SpriteAssets::WritePng(assets.Outside() / "secret.png", 2, 2, QUARTERS);
+    std::filesystem::create_symlink(assets.Outside() / "secret.png",
+                                    assets.Root() / "sprites" / "linked.png");
     std::ofstream(assets.Root() / "sprites" / "broken.png", std::ios::binary)
         << "not a png, only text pretending to be one";
     std::ofstream(assets.Root() / "sprites" / "empty.png", std::ios::binary);
@@ -281,10 +283,11 @@ TEST_F(UiDrawSpriteTest, UnusableSpritesDrawThePlainColourAndWarnOnce) {
         std::string name;
         const char* why;  // part of the warning
     } const cases[] = {
-        {"missing", "no file"},
-        {"broken", "not a readable image"},
+        {"missing", "does not exist"},
+        {"broken", "not a PNG file"},
         {"empty", "empty"},
-        {"folder", "no file"},
+        {"folder", "is a folder"},
+        {"linked", "leads outside"},
         {"../secret", "letters, digits"},
         {"a/../../secret", "letters, digits"},
         {"/etc/hostname", "empty part"},

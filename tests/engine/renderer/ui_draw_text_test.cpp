@@ -162,11 +162,14 @@ TEST_F(UiDrawBrokenFontTest, FailsWithTheFileNamedAndStillDrawsImages) {
         const char* name;
         bool write;
         std::string contents;
+        const char* why = "";
+        bool folder = false;
     } const cases[] = {
-        {"missing", false, ""},
+        {"missing", false, "", "does not exist"},
         {"empty", true, ""},
         {"not a font", true, "this is a text file, not a font, but it is long enough\n"},
         {"truncated", true, font.substr(0, 4096)},
+        {"a folder", false, "", "is a folder", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,10 +179,14 @@ TEST_F(UiDrawBrokenFontTest, FailsWithTheFileNamedAndStillDrawsImages) {
             std::filesystem::create_directories(file.parent_path());
             std::ofstream(file, std::ios::binary) << c.contents;
         }
+        if (c.folder) {
+            std::filesystem::create_directories(file);
+        }
         engine::UiRenderer broken;
         std::string error;
         EXPECT_FALSE(broken.Initialize(assets.Path(), error));
         EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+        EXPECT_NE(error.find(c.why), std::string::npos) << error;
 
         // Without text the rest of the interface still draws.
         SceneNode& canvas = MakeCanvas("hud");

@@ -40,6 +40,34 @@ TEST_F(LifecycleTest, InactiveNodeWakesOnFirstActivationAndDisablesChildren) {
     EXPECT_TRUE(child.ActiveSelf());
 }
 
+TEST_F(LifecycleTest, StartWaitsUntilTheComponentIsActiveAndEnabled) {
+    struct Case {
+        const char* what;
+        void (*setActive)(Recorder&, bool);
+    };
+    const Case cases[] = {
+        {"component disabled", [](Recorder& r, bool on) { r.SetEnabled(on); }},
+        {"node deactivated", [](Recorder& r, bool on) { r.Node().SetActive(on); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.clear();
+        engine::SceneNode& node = scene.CreateNode("n");
+        Recorder& recorder = node.AddComponent<Recorder>(&log, "r");
+        c.setActive(recorder, false);  // before its first frame
+        Frame();
+        Frame();
+        EXPECT_EQ(log, (Log{"r.Awake", "r.OnEnable", "r.OnDisable"})) << "no Start while off";
+        c.setActive(recorder, true);
+        Frame();
+        Frame();
+        EXPECT_EQ(log, (Log{"r.Awake", "r.OnEnable", "r.OnDisable", "r.OnEnable", "r.Start",
+                            "r.Update", "r.LateUpdate", "r.Update", "r.LateUpdate"}))
+            << "Start runs once, in the first frame it is on, before that frame's Update";
+        scene.DestroyImmediate(node);
+    }
+}
+
 TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
     struct Spawner : engine::Component {
         Log* log = nullptr;
@@ -74,6 +102,35 @@ TEST_F(LifecycleTest, DestroyedObjectsReadAsEmptyThroughRefs) {
     engine::SceneNode& reused = scene.CreateNode("reused");
     EXPECT_FALSE(nodeRef);
     EXPECT_NE(nodeRef.Get(), &reused);
+}
+
+TEST_F(LifecycleTest, ANewNodeInTheSlotsOfADestroyedOneIsNotReachedThroughOldRefs) {
+    // The node and its component free their slots last: the next node and component made take
+    // exactly those slots, so only the generation tells the old objects from the new ones.
+    for (const bool immediate : {false, true}) {
+        SCOPED_TRACE(immediate ? "DestroyImmediate" : "Destroy at the end of the frame");
+        engine::SceneNode& node = scene.CreateNode("old");
+        const engine::Ref<engine::SceneNode> nodeRef(node);
+        const engine::Ref<Recorder> recorderRef(node.AddComponent<Recorder>());
+        const engine::ObjectId nodeId = node.Id();
+        const engine::ObjectId recorderId = recorderRef.Id();
+        if (immediate) {
+            scene.DestroyImmediate(node);
+        } else {
+            scene.Destroy(node);
+            Frame();
+        }
+        engine::SceneNode& reused = scene.CreateNode("new");
+        Recorder& recorder = reused.AddComponent<Recorder>();
+        ASSERT_EQ(reused.Id().index, nodeId.index) << "the new node took the old node's slot";
+        ASSERT_EQ(recorder.Id().index, recorderId.index);
+        EXPECT_FALSE(nodeRef);
+        EXPECT_EQ(nodeRef.Get(), nullptr);
+        EXPECT_FALSE(recorderRef);
+        EXPECT_EQ(recorderRef.Get(), nullptr);
+        EXPECT_EQ(scene.FindNode("new"), &reused);
+        scene.DestroyImmediate(reused);
+    }
 }
 
 TEST_F(LifecycleTest, DestroyDuringDestructionCallsIsSafe) {

@@ -187,6 +187,62 @@ TEST_F(RoutineTest, HandlesTellTruthfullyWhetherTheirRoutineRuns) {
     EXPECT_EQ(scene.Routines().RunningCount(), 0u);
 }
 
+TEST_F(RoutineTest, AHandleWhoseRoutineEndedNeverReachesTheRoutineThatReusesItsSlot) {
+    // However a routine ends, its handle stays filled and its slot is freed; the scheduler's only
+    // free slot then goes to the next routine started, of the same owner, so only the generation
+    // tells the two apart.
+    struct Case {
+        const char* how;
+        std::function<Routine()> make;
+        std::function<void()> end;
+    };
+    const Case cases[] = {
+        {"ran to its end", []() -> Routine { co_await NextFrame{}; }, [this] { Frames(1); }},
+        {"stopped itself from inside",
+         [this]() -> Routine {
+             co_await NextFrame{};
+             owner.StopAllRoutines();
+             co_await NextFrame{};
+         },
+         [this] { Frames(1); }},
+        {"stopped by disabling its owner", []() -> Routine { co_await NextFrame{}; },
+         [this] {
+             owner.SetEnabled(false);
+             owner.SetEnabled(true);
+         }},
+    };
+    auto ticking = [this]() -> Routine {
+        for (;;) {
+            co_await NextFrame{};
+            log.push_back("new.tick");
+        }
+    };
+    for (const bool throughScheduler : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.how) + (throughScheduler ? ", stopped by the scheduler"
+                                                                : ", stopped by the owner"));
+            RoutineHandle stale = owner.StartRoutine(c.make());
+            c.end();
+            log.clear();
+            ASSERT_EQ(scene.Routines().RunningCount(), 0u);
+            ASSERT_FALSE(stale.IsEmpty());
+            RoutineHandle fresh = owner.StartRoutine(ticking());
+            ASSERT_TRUE(owner.IsRunning(fresh));
+            EXPECT_FALSE(owner.IsRunning(stale)) << "the stale handle reports the new routine";
+            if (throughScheduler) {
+                scene.Routines().Stop(stale);
+            } else {
+                owner.StopRoutine(stale);
+            }
+            EXPECT_TRUE(owner.IsRunning(fresh)) << "the stale handle stopped the new routine";
+            Frames(2);
+            EXPECT_EQ(log, (std::vector<std::string>{"new.tick", "new.tick"}))
+                << "the new routine runs once a frame";
+            owner.StopRoutine(fresh);
+        }
+    }
+}
+
 TEST_F(RoutineTest, AnAwaitedChildRunsAtOnceAndItsCallerResumesWhenItEnds) {
     auto child = [this](std::string name, int frames) -> Routine {
         log.push_back(Stamp(name + ".begin"));

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/math/rotation.h"
 #include "engine/tween/tween_path.h"
 #include "engine/tween/tweens.h"
@@ -41,6 +45,85 @@ TEST(TweenPathGeometryTest, CatmullRomGoesThroughEveryPoint) {
         << "the curve is longer than the straight segments through the same points";
     ExpectNear(path.PositionAt(-1.0f), {0, 0, 0});
     ExpectNear(path.PositionAt(path.Length() + 1.0f), WINDING.back());
+}
+
+// The arc length of segment `s` of the Catmull-Rom curve through `points` (end points repeated
+// as outer control points), summed over 20,000 chords in double: a reference far finer than
+// any table the engine keeps.
+double ReferenceSegmentLength(const std::vector<glm::dvec3>& points, size_t s) {
+    const glm::dvec3 p0 = points[s == 0 ? 0 : s - 1];
+    const glm::dvec3 p1 = points[s];
+    const glm::dvec3 p2 = points[s + 1];
+    const glm::dvec3 p3 = points[std::min(s + 2, points.size() - 1)];
+    auto at = [&](double t) {
+        return 0.5 * (2.0 * p1 + (p2 - p0) * t + (2.0 * p0 - 5.0 * p1 + 4.0 * p2 - p3) * t * t +
+                      (3.0 * p1 - p0 - 3.0 * p2 + p3) * t * t * t);
+    };
+    constexpr int CHORDS = 20000;
+    double length = 0.0;
+    glm::dvec3 last = at(0.0);
+    for (int i = 1; i <= CHORDS; ++i) {
+        const glm::dvec3 next = at(static_cast<double>(i) / CHORDS);
+        length += glm::length(next - last);
+        last = next;
+    }
+    return length;
+}
+
+TEST(TweenPathGeometryTest, CatmullRomArcLengthMatchesAFineIntegrationOfTheCurve) {
+    // A zigzag whose every corner the curve rounds hard. Simpson's rule over 10 samples per
+    // segment is within about 2e-5 of the true length here; chords, the trapezoid or midpoint
+    // rule over the same samples, or Simpson's over 5, are off by 3e-4 to 2e-3.
+    const std::vector<Vec3> zigzag{{1, 0, 0}, {0, 1, 0}, {1, 2, 0}, {0, 3, 0}};
+    std::vector<glm::dvec3> points{{0, 0, 0}};
+    points.insert(points.end(), zigzag.begin(), zigzag.end());
+    std::vector<double> expected{0.0};
+    for (size_t s = 0; s + 1 < points.size(); ++s) {
+        expected.push_back(expected.back() + ReferenceSegmentLength(points, s));
+    }
+    constexpr double TOLERANCE = 1e-4;  // relative
+
+    engine::TweenPath path;
+    path.Build({0, 0, 0}, zigzag, PathType::CatmullRom, 10);
+    ASSERT_EQ(path.PointDistances().size(), expected.size());
+    for (size_t i = 1; i < expected.size(); ++i) {
+        EXPECT_NEAR(path.PointDistances()[i], expected[i], expected[i] * TOLERANCE)
+            << "distance to point " << i;
+    }
+    EXPECT_NEAR(Tweens::PathLength({0, 0, 0}, zigzag, PathType::CatmullRom), expected.back(),
+                expected.back() * TOLERANCE)
+        << "the default resolution";
+}
+
+TEST(TweenPathGeometryTest, SamplesAreBoundedPerSegmentAndOverTheWholeTable) {
+    using engine::TweenPath;
+    struct Case {
+        PathType type;
+        int resolution;
+        size_t segments;
+        size_t samples;
+    };
+    const Case cases[] = {
+        {PathType::CatmullRom, 10, 4, 10},
+        {PathType::CatmullRom, 0, 4, 1},
+        {PathType::CatmullRom, -7, 4, 1},
+        {PathType::CatmullRom, TweenPath::MAX_RESOLUTION + 1, 4, TweenPath::MAX_RESOLUTION},
+        {PathType::CatmullRom, INT32_MAX, 4, TweenPath::MAX_RESOLUTION},
+        {PathType::CatmullRom, 100, 1000, TweenPath::MAX_SAMPLES / 1000},
+        {PathType::CatmullRom, 10, TweenPath::MAX_SAMPLES + 1, 1},
+        {PathType::Linear, 50, 4, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TweenPath::SamplesPerSegment(c.type, c.resolution, c.segments), c.samples)
+            << "resolution " << c.resolution << ", " << c.segments << " segments";
+    }
+    // A resolution far past the limit builds the same table as the limit itself.
+    TweenPath capped;
+    capped.Build({0, 0, 0}, WINDING, PathType::CatmullRom, INT32_MAX);
+    TweenPath limit;
+    limit.Build({0, 0, 0}, WINDING, PathType::CatmullRom, TweenPath::MAX_RESOLUTION);
+    EXPECT_EQ(capped.Length(), limit.Length());
+    EXPECT_EQ(capped.PointDistances(), limit.PointDistances());
 }
 
 TEST(TweenPathGeometryTest, LinearPathIsMeasuredAlongItsSegments) {
@@ -204,6 +287,20 @@ TEST_F(TweenPathTest, OrientedPathFacesAheadAndKeepsItsLastDirection) {
     EXPECT_EQ(node.Position(), Vec3(10, 0, 10));
     ExpectNear(node.Forward(), {0, 0, 1}, 1e-3f, "at the end it keeps facing along the path");
     ExpectNear(node.Up(), {0, 1, 0}, 1e-3f);
+}
+
+TEST_F(TweenPathTest, AResolutionPastTheLimitIsReportedAndThePathStillPlays) {
+    std::vector<std::string> lines;
+    auto previous = engine::Log::SetSink(
+        [&](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+    Tween tween =
+        Tweens::Path(node, WINDING, 1.0f, PathType::CatmullRom, PathMode::Ignore, INT32_MAX);
+    Run(1.0f);
+    engine::Log::SetSink(previous);
+    EXPECT_EQ(node.Position(), WINDING.back());
+    EXPECT_FALSE(tween.IsActive());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("100 is used"), std::string::npos) << lines[0];
 }
 
 TEST_F(TweenPathTest, IgnoreModeNeverTurnsTheNode) {

@@ -33,7 +33,10 @@ TEST_F(TweenSystemTest, LinearMoveEndsExactlyOnItsLastFrameWithoutOvershooting) 
         float frame;
         int frames;  // frames until the end
     };
-    const Case cases[] = {{1.0f, FRAME, 60}, {0.5f, 0.1f, 5}, {2.0f, 0.25f, 8}, {0.3f, FRAME, 18}};
+    // Frames of 0.1 s add up to just under 0.3 s and 0.6 s (float steps): those still end on
+    // their last frame, not one later.
+    const Case cases[] = {{1.0f, FRAME, 60}, {0.5f, 0.1f, 5}, {2.0f, 0.25f, 8},
+                          {0.3f, FRAME, 18}, {0.6f, 0.1f, 6}, {0.3f, 0.1f, 3}};
     for (const Case& c : cases) {
         node.SetPosition({0.1f, 0, 0});
         const Vec3 end{0.3f, -2.7f, 5.9f};

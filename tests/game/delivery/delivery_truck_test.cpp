@@ -141,6 +141,9 @@ TEST_F(DeliveryTruckTest, ARestartedDriveKeepsDrivingAfterTheOldStopRunsOut) {
     // The drive starts again after a second of real time.
     engine.GetTime().SetTimeScale(0.5f);
     RunFor(0.9f);
+    EXPECT_FALSE(truck.IsDriving()) << "the truck waits at the spawn point";
+    ExpectNear(truck.Node().Position(), {0, 0, 0});
+    RunFor(0.2f);
     engine.GetTime().SetTimeScale(1.0f);
     EXPECT_TRUE(truck.IsDriving()) << "the delay counts real time, not game time";
     RunFor(6.0f);
