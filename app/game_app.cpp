@@ -20,6 +20,7 @@
 #include "engine/runtime/engine.h"
 #include "engine/runtime/engine_components.h"
 #include "engine/runtime/headless_driver.h"
+#include "engine/window/desktop_audio.h"
 #include "engine/window/png_file.h"
 #include "engine/window/window.h"
 #include "engine/window/window_driver.h"
@@ -179,6 +180,10 @@ int GameApp::RunGame(const RunOptions& options) {
         SaveLocation::Use(sessionOptions.saveFile);
     }
     engine::Engine engine(_assetsRoot);
+    if (windowed && !options.autoplay) {
+        // A player hears the game; headless, screenshot and autoplay runs stay silent.
+        engine::DesktopAudio::Start(engine.Audio());
+    }
     if (setScreen) {
         engine.Ui().SetScreenSize(engine::Vec2(screenWidth, screenHeight));
     }

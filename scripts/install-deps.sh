@@ -13,7 +13,8 @@
 set -euo pipefail
 
 build_packages=(cmake make g++ pkg-config libglm-dev nlohmann-json3-dev libbullet-dev
-                libsdl2-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libstb-dev)
+                libsdl2-dev libopenal-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
+                libstb-dev)
 # clang with its runtime library gives -fsanitize=fuzzer (libFuzzer) for fuzz/.
 fuzz_packages=(clang libclang-rt-14-dev)
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format "${fuzz_packages[@]}")

@@ -15,8 +15,10 @@ set_source_files_properties(web/stb_implementation.cpp PROPERTIES COMPILE_OPTION
 target_link_libraries(carfactory_web PRIVATE carfactory_app engine_web)
 set_target_properties(carfactory_web PROPERTIES OUTPUT_NAME carfactory SUFFIX ".js"
                                                 RUNTIME_OUTPUT_DIRECTORY ${page_dir})
-# Everything under assets/ but the sources the meshes are made from.
+# Everything under assets/ but the sounds: the page has no sound device yet, and they would be a
+# fifth of the download.
 file(GLOB_RECURSE packed_assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+list(FILTER packed_assets EXCLUDE REGEX "/assets/sounds/")
 target_link_options(carfactory_web PRIVATE
   -sENVIRONMENT=web
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
@@ -24,7 +26,8 @@ target_link_options(carfactory_web PRIVATE
   -sEXIT_RUNTIME=0
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_carfactory_status,_carfactory_autoplay,_carfactory_play_touches,_carfactory_frame_log
   -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString
-  --preload-file ${CMAKE_SOURCE_DIR}/assets@/assets)
+  --preload-file ${CMAKE_SOURCE_DIR}/assets@/assets
+  "--exclude-file=${CMAKE_SOURCE_DIR}/assets/sounds")
 set_property(TARGET carfactory_web APPEND PROPERTY LINK_DEPENDS ${packed_assets})
 
 # The page and its script beside the program.

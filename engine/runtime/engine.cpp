@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "engine/input/screen.h"
+
 namespace engine {
 namespace {
 Engine* current = nullptr;
@@ -26,6 +28,11 @@ Engine::Engine(const std::filesystem::path& assetsRoot)
     _cameras.MakeCurrent();
     _meshes.MakeCurrent();
     _materials.MakeCurrent();
+    _audio.MakeCurrent();
+    _audio.Sounds().LoadFolder(assetsRoot / "sounds");
+    // The sound holds still while the application is in the background.
+    _pauseSubscription = Screen::OnApplicationPause.SubscribeUnowned(
+        [this](bool paused) { _audio.SetPaused(paused); });
 }
 
 Engine::~Engine() {
@@ -34,6 +41,8 @@ Engine::~Engine() {
     _scene->DestroyAll();
     _scene.reset();
     _templates.Clear();
+    Screen::OnApplicationPause.Unsubscribe(_pauseSubscription);
+    _audio.Shutdown();
     current = nullptr;
 }
 

@@ -1,8 +1,8 @@
 // The running engine: time, the live scene, the frame loop and the systems the frame drives
-// (input, UI, collision, physics, animators, effects, tweens, cameras), plus the libraries of
-// meshes and materials and the social SDK. One Engine is current at a time, and so is each of its
-// systems: the game's statics (tween helpers, singleton lookups, Camera::Main) reach them through
-// it. Making an engine makes it and its systems current; destroying it clears them.
+// (input, UI, collision, physics, animators, effects, tweens, cameras, sound), plus the libraries
+// of meshes and materials and the social SDK. One Engine is current at a time, and so is each of
+// its systems: the game's statics (tween helpers, singleton lookups, Camera::Main) reach them
+// through it. Making an engine makes it and its systems current; destroying it clears them.
 #pragma once
 
 #include <filesystem>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/animation/animator_system.h"
+#include "engine/audio/audio_system.h"
 #include "engine/camera/camera_brain.h"
 #include "engine/collision/collision_world.h"
 #include "engine/core/event.h"
@@ -58,6 +59,9 @@ public:
     MeshLibrary& Meshes() { return _meshes; }
     MaterialLibrary& Materials() { return _materials; }
     SocialSdk& Social() { return _social; }
+    // The sounds of assetsRoot/sounds, decoded when the engine is made; silent until a window
+    // gives it a device.
+    AudioSystem& Audio() { return _audio; }
 
     // Loads a scene file: the first load also reads the material files of assets/materials/;
     // then it empties the live scene (ResetScene), adds the file's objects and
@@ -75,6 +79,7 @@ public:
 private:
     Time _time;
     // The systems are declared before the scene: destruction calls may still reach them.
+    AudioSystem _audio;
     TweenSystem _tweens;
     Input _input;
     UiSystem _ui;
@@ -91,6 +96,7 @@ private:
     std::unique_ptr<Scene> _scene;
     FrameLoop _loop;
     bool _materialsLoaded = false;
+    SubscriptionId _pauseSubscription = 0;
 };
 
 }  // namespace engine

@@ -37,6 +37,8 @@ void FrameLoop::RunFrame(float seconds) {
     scene.RunLateUpdate();
     _engine.Ui().Update(time.UnscaledDeltaTime());
     _engine.Cameras().LateUpdate(time.DeltaTime());
+    _engine.Audio().SetPaused(Screen::IsPaused());
+    _engine.Audio().Update(time.UnscaledDeltaTime());
     scene.FlushDestroyed();
 }
 

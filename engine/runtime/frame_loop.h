@@ -11,7 +11,8 @@
 //   7. tweens advance (scaled time; real-time tweens and delayed calls on unscaled time)
 //   8. LateUpdate of active components
 //   9. UI layout and text animations (unscaled time), then the camera brain drives the main
-//      camera from the live virtual camera; rendering follows in window builds
+//      camera from the live virtual camera, then the sound's share of the frame (the silent
+//      backend mixes the frame's real time); rendering follows in window builds
 //  10. objects destroyed during the frame go away (their OnDestroy runs then)
 #pragma once
 

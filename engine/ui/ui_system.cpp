@@ -236,6 +236,7 @@ bool UiSystem::PointerUp(int pointerId, Vec2 screenPoint) {
     }
     UiElement* hit = HitTest(screenPoint);
     if (hit != nullptr && ButtonFor(*hit) == button) {
+        OnButtonClicked.Raise(*button);
         button->OnClick.Raise();
     }
     return true;

@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "engine/math/types.h"
 
@@ -72,6 +73,9 @@ public:
     // Ends the pointer's press without a click.
     void PointerCancel(int pointerId);
     bool IsPointerTaken(int pointerId) const;
+
+    // Raised for every button's click, just before the button's own OnClick (a click sound, say).
+    Event<Button&> OnButtonClicked;
 
     // The button that handles a hit on `element`: the first active, enabled Button on its node
     // or an ancestor, or null.

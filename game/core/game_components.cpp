@@ -13,6 +13,7 @@
 #include "game/delivery/delivery_truck.h"
 #include "game/delivery/swipe_detector.h"
 #include "game/delivery/traffic_car.h"
+#include "game/delivery/truck_engine_sound.h"
 #include "game/factory/car.h"
 #include "game/factory/car_part_button.h"
 #include "game/factory/cars_data.h"
@@ -27,6 +28,7 @@
 #include "game/ui/fader.h"
 #include "game/ui/home_screen.h"
 #include "game/ui/level_panel.h"
+#include "game/ui/mute_button.h"
 #include "game/ui/result_panel.h"
 #include "game/ui/sign_posts_controller.h"
 #include "game/ui/tutorial_manager.h"
@@ -62,6 +64,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<Checkpoint>();
     registry.Register<CrowdController>();
     registry.Register<Citizen>();
+    registry.Register<TruckEngineSound>();
     // Screens.
     registry.Register<HomeScreen>();
     registry.Register<ResultPanel>();
@@ -71,6 +74,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<SignPostsController>();
     registry.Register<CanvasScalerRatioSetup>();
     registry.Register<Billboard>();
+    registry.Register<MuteButton>();
     // Pools and pooled effects.
     registry.Register<ObjectPool>();
     registry.Register<PooledObject>();

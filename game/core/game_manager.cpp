@@ -9,6 +9,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_node.h"
 #include "game/core/camera_shake.h"
+#include "game/core/game_sounds.h"
 #include "game/core/player_preferences.h"
 #include "game/core/save_data.h"
 #include "game/delivery/citizen.h"
@@ -126,6 +127,7 @@ void GameManager::Awake() {
         engine::Log::Error(NO_LEVELS_ERROR);
     }
     InitPlayerData();
+    GameSounds::Attach(*this);
     if (engine::Button* button = _startDeliveryButton.Get()) {
         button->OnClick.Subscribe(*this, [this] { StartCarsDelivery(); });
         SetStartDeliveryButtonState(false);

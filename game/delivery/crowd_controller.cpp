@@ -4,6 +4,7 @@
 #include "engine/core/list_shuffle.h"
 #include "engine/math/rotation.h"
 #include "game/core/game_manager.h"
+#include "game/core/game_sounds.h"
 #include "game/delivery/citizen.h"
 #include "game/delivery/delivery_truck.h"
 #include "game/util/randomizer.h"
@@ -122,6 +123,7 @@ engine::Routine CrowdController::StartDiscouraging() {
 
 engine::Routine CrowdController::Wave(bool isDeliverySuccess) {
     engine::Shuffle(_citizens);
+    GameSounds::Play(isDeliverySuccess ? GameSounds::CHEER : GameSounds::BOO);
     if (isDeliverySuccess) {
         StartCheeringAll();
     } else {

@@ -11,6 +11,7 @@
 #include "engine/scene/scene.h"
 #include "engine/tween/tweens.h"
 #include "game/core/game_manager.h"
+#include "game/core/game_sounds.h"
 #include "game/delivery/citizen.h"
 #include "game/delivery/delivery_route.h"
 #include "game/factory/car.h"
@@ -374,6 +375,7 @@ void DeliveryTruck::DamageTruck(float damage) {
         return;
     }
     _damage += damage;
+    GameSounds::Play(GameSounds::HIT);
     UpdateTransportedCarsVisuals();
     UpdateTruckVisuals();
     if (_hitAnimation) {
@@ -391,6 +393,7 @@ void DeliveryTruck::RepairTruck(float repairAmount) {
         return;
     }
     _damage -= repairAmount;
+    GameSounds::Play(GameSounds::REPAIR);
     UpdateTransportedCarsVisuals();
     UpdateTruckVisuals();
     RefreshTruckUI();
@@ -766,6 +769,7 @@ void DeliveryTruck::AnimateQueue(Car& car) {
 }
 
 void DeliveryTruck::ShowDollarBills(engine::Vec3 position) {
+    GameSounds::Play(GameSounds::SOLD);
     const GameManager* gameManager = GameManager::Instance();
     if (gameManager == nullptr) {
         return;

@@ -99,6 +99,8 @@ public:
     void SetCurrenOffset(float horizontal);
     void SimulateTraffic();
     bool IsDriving() const { return _isDriving; }
+    // 0 to 1: full on the road, running down to 0 as the truck stops.
+    float Throttle() const { return _throttle; }
     bool UsesPhysics() const { return _usePhysics; }
     float CurrentPathOffset() const { return _currentPathOffset; }
     int CurrentWaypoint() const { return _currentWaypoint; }

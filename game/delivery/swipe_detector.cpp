@@ -1,6 +1,7 @@
 #include "game/delivery/swipe_detector.h"
 
 #include "engine/input/input.h"
+#include "game/core/game_sounds.h"
 #include "game/delivery/delivery_truck.h"
 
 namespace game {
@@ -21,7 +22,9 @@ void SwipeDetector::Update() {
         return;
     }
     for (int i = 0; i < input->TouchCount(); ++i) {
+        const float before = _horizontal;
         ReadTouch(input->GetTouch(i));
+        GameSounds::Swipe(before, _horizontal);
         truck->SetCurrenOffset(_horizontal);
     }
 }

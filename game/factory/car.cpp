@@ -8,6 +8,7 @@
 #include "engine/scene/scene_node.h"
 #include "engine/tween/tweens.h"
 #include "game/core/game_manager.h"
+#include "game/core/game_sounds.h"
 #include "game/util/behaviour_extensions.h"
 
 namespace game {
@@ -156,6 +157,7 @@ engine::Tween Car::Transport(std::vector<engine::Vec3> assemblyLineStagePath,
     // The ride is the caller's work, with the caller's callbacks; the car may be gone meanwhile.
     const engine::Ref<Car> self(this);
     auto started = [self, onStart = std::move(onStart)] {
+        GameSounds::Play(GameSounds::RIDE);
         if (onStart) {
             onStart();
         }

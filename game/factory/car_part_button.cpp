@@ -3,6 +3,7 @@
 #include "engine/scene/scene_node.h"
 #include "engine/tween/tweens.h"
 #include "game/core/game_manager.h"
+#include "game/core/game_sounds.h"
 #include "game/factory/factory_manager.h"
 #include "game/factory/workstation.h"
 
@@ -45,6 +46,7 @@ void CarPartButton::TryAssemblyPart() {
     if (!CanAssemblyPart()) {
         return;
     }
+    GameSounds::Play(GameSounds::TAP);
     const engine::Vec3 local = Node().LocalPosition();
     _press = engine::Tweens::LocalMove(Node(), {local.x, 0.0f, local.z}, PRESS_TIME);
     if (_meshRenderer) {

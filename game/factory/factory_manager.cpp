@@ -9,6 +9,7 @@
 #include "engine/tween/tween_animation.h"
 #include "engine/tween/tweens.h"
 #include "game/core/game_manager.h"
+#include "game/core/game_sounds.h"
 #include "game/delivery/crowd_controller.h"
 #include "game/factory/car.h"
 #include "game/factory/cars_data.h"
@@ -88,6 +89,7 @@ void FactoryManager::StartNewProduction() {
         tutorial->ShowTutorial();
     }
     if (_rawMaterial && !path.empty()) {
+        GameSounds::Play(GameSounds::RIDE);
         _chassisRide = BehaviourExtensions::DoPath(*_rawMaterial, path, LINE_SPEED);
     }
     _initDeliveryCall->Kill();
@@ -325,6 +327,7 @@ void FactoryManager::OnProducedCarArrived(Car& car, int index) {
         return;
     }
     const engine::Ref<Car> carRef(car);
+    GameSounds::Play(GameSounds::LOAD);
     gameManager->LoadCarOnDeliveryTruck(car, index);
     if (index == 0) {
         _isTransporting = false;

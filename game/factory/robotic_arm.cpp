@@ -8,6 +8,7 @@
 #include "engine/animation/animator_overrides.h"
 #include "engine/animation/animator_system.h"
 #include "game/core/game_manager.h"
+#include "game/core/game_sounds.h"
 
 namespace game {
 
@@ -22,6 +23,7 @@ void RoboticArm::Awake() {
 
 void RoboticArm::Work() {
     _isWorking = true;
+    GameSounds::Play(GameSounds::ARM);
     if (_animator) {
         _animator->SetTrigger(WorkTrigger());
     }
@@ -42,6 +44,7 @@ void RoboticArm::ShowCurrentPart() {
 
 void RoboticArm::MountPart() {
     SetCurrentPartActive(false);
+    GameSounds::Play(GameSounds::MOUNT);
     _onPartAssemblyDone.Raise(_currentPartIndex);
 }
 

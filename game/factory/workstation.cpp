@@ -4,6 +4,7 @@
 
 #include "engine/scene/scene_node.h"
 #include "game/core/game_manager.h"
+#include "game/core/game_sounds.h"
 #include "game/factory/car_part_button.h"
 #include "game/factory/factory_manager.h"
 #include "game/factory/robotic_arm.h"
@@ -51,6 +52,7 @@ void Workstation::OnTapped(const engine::TapHit&) {
         return;
     }
     Select();
+    GameSounds::Play(GameSounds::SELECT);
     OnWorkstationSelected.Raise(*this);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/game_manager.h"
+#include "game/core/game_sounds.h"
 #include "game/factory/factory_manager.h"
 #include "game/factory/workstation.h"
 #include "game/ui/tutorial_manager.h"
@@ -132,6 +133,7 @@ void HomeScreen::TryUpgardeSelectedWokrstation() {
         return;
     }
     selected->UpgradeWorkstation();
+    GameSounds::Play(GameSounds::UPGRADE);
     manager->SpendMoney(cost);
     RefreshUpgradeWorkstationButton();
     AdvanceTutorial();

@@ -5,6 +5,7 @@
 #include "engine/core/work_owner.h"
 #include "engine/tween/tweens.h"
 #include "game/core/game_manager.h"
+#include "game/core/game_sounds.h"
 #include "game/ui/fader.h"
 #include "game/ui/money_text.h"
 #include "game/util/behaviour_extensions.h"
@@ -64,6 +65,7 @@ void ResultPanel::ShowSuccess(int64_t totalIncome, std::function<void()> onCompl
     SetButtonActive(_continueButton, false);
     SetButtonActive(_restartButton, false);
     PlayResultsAnimation();
+    GameSounds::Play(GameSounds::SUCCESS);
     _continueDelay->Kill();
     _continueDelay = engine::Tweens::DelayedCall(CONTINUE_DELAY, [this] {
         SetButtonActive(_continueButton, true);
@@ -78,6 +80,7 @@ void ResultPanel::ScrambleText() {
     }
     const engine::WorkOwner::Scope owner(*this);
     MoneyText::Scramble(*label, _totalIncome, SCRAMBLE_TIME);
+    GameSounds::CountIncome(SCRAMBLE_TIME);
     // Timed apart from the label's animation: Continue hides the panel (and so freezes the
     // label) before the count may have ended, and the income must still arrive, once.
     _incomeCall = engine::Tweens::DelayedCall(SCRAMBLE_TIME, [onComplete = _onComplete] {
@@ -94,6 +97,7 @@ void ResultPanel::ShowFail() {
     SetButtonActive(_restartButton, true);
     SetNodeActive(_failUI, true);
     PlayResultsAnimation();
+    GameSounds::Play(GameSounds::FAIL);
 }
 
 void ResultPanel::Continue() {

@@ -96,6 +96,11 @@ protected:
             ++clicks;
             pressedInHandler = button->IsPressed();
         });
+        // Every click is announced to the whole interface first (a click sound, say).
+        ui.OnButtonClicked.Subscribe([this](Button& clicked) {
+            ++announced;
+            announcedFirst = announcedFirst && &clicked == button && clicks == announced - 1;
+        });
         other = &MakeImage(canvas, "other", {600, 100}, {200, 100});
         Step();
     }
@@ -107,6 +112,8 @@ protected:
     Image* other = nullptr;
     int clicks = 0;
     bool pressedInHandler = true;
+    int announced = 0;
+    bool announcedFirst = true;
 };
 
 struct PressCase {
@@ -132,6 +139,7 @@ TEST_F(ButtonTest, ClicksOnlyOnReleaseInsideWhileInteractable) {
     for (const PressCase& c : cases) {
         SCOPED_TRACE(c.name);
         clicks = 0;
+        announced = 0;
         button->SetInteractable(c.interactable);
         ui.PointerDown(7, c.down);
         EXPECT_EQ(button->IsPressed(), c.interactable && c.down == INSIDE);
@@ -143,9 +151,11 @@ TEST_F(ButtonTest, ClicksOnlyOnReleaseInsideWhileInteractable) {
         }
         ui.PointerUp(7, c.up);
         EXPECT_EQ(clicks, c.expectedClicks);
+        EXPECT_EQ(announced, c.expectedClicks);
         EXPECT_FALSE(button->IsPressed());
     }
     EXPECT_FALSE(pressedInHandler) << "the press has ended when the click is raised";
+    EXPECT_TRUE(announcedFirst) << "the interface hears of a click before the button's handlers";
 }
 
 TEST_F(ButtonTest, EachPointerClicksOnlyWhatItPressed) {

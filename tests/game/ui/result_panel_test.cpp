@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/tween/tween_animation.h"
+#include "game/core/game_sounds.h"
+#include "tests/game/sound_ear.h"
 #include "tests/game/ui/ui_flow_scene.h"
 
 namespace {
@@ -128,6 +130,30 @@ TEST_F(ResultPanelTest, FailOffersRestartAtOnceAndRestartDrivesAgain) {
     EXPECT_FALSE(panel->Node().ActiveSelf());
     Advance(3.0f);
     EXPECT_FALSE(continueButton->Node().ActiveSelf());
+}
+
+// The panel is heard: a fanfare on success and coins while the income counts up, a sad tune on
+// failure.
+TEST_F(ResultPanelTest, SuccessRingsCoinsThroughTheCountAndFailureIsHeardToo) {
+    fixtures::SoundEar ear(engine);
+    manager->ShowDeliverySucceedPanel(INCOME);
+    Frames(1);
+    EXPECT_EQ(ear.Plays(game::GameSounds::SUCCESS), 1u);
+    Advance(1.45f);
+    EXPECT_EQ(ear.Plays(game::GameSounds::COIN), 0u) << "the count starts with Continue";
+    Advance(0.1f + game::ResultPanel::SCRAMBLE_TIME / 2.0f);
+    const uint32_t halfway = ear.Plays(game::GameSounds::COIN);
+    EXPECT_GT(halfway, 0u);
+    EXPECT_LT(halfway, static_cast<uint32_t>(game::GameSounds::COIN_TICKS));
+    Advance(game::ResultPanel::SCRAMBLE_TIME);
+    EXPECT_EQ(ear.Plays(game::GameSounds::COIN),
+              static_cast<uint32_t>(game::GameSounds::COIN_TICKS));
+
+    panel->Hide();
+    manager->ShowDeliveryFailedPanel();
+    Frames(1);
+    EXPECT_EQ(ear.Plays(game::GameSounds::FAIL), 1u);
+    EXPECT_EQ(ear.Plays(game::GameSounds::SUCCESS), 1u);
 }
 
 }  // namespace
