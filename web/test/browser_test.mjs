@@ -162,3 +162,27 @@ test('on a desktop page the mouse is a finger: a click on PLAY starts the order'
     await context.close();
   }
 });
+
+test('an unreadable save in the page\'s storage is kept aside and the game starts afresh', { timeout: 90000 }, async () => {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
+  try {
+    const page = await context.newPage();
+    const messages = [];
+    page.on('console', (message) => messages.push(message.text()));
+    // The page's origin first, to write its storage before the game reads it.
+    await page.goto(server.url + 'page.js');
+    await page.evaluate(() => window.localStorage.setItem('carfactory', '{"player_save": 7'));
+    await openGame(page, address(), messages);
+    const status = await page.evaluate(() => window.carfactory.status());
+    assert.equal(status.level, 1, 'a new player');
+    const kept = await page.evaluate(() => Object.keys(window.localStorage)
+      .filter((key) => key.startsWith('carfactory.unreadable-'))
+      .map((key) => [key, window.localStorage.getItem(key)]));
+    assert.equal(kept.length, 1, `one copy kept aside: ${JSON.stringify(kept)}`);
+    assert.equal(kept[0][1], '{"player_save": 7', 'the damaged text as it was');
+    assert.ok(messages.some((text) => /moved it to the browser's storage "carfactory\.unreadable-/.test(text)),
+              `the log says where it went:\n  ${messages.join('\n  ')}`);
+  } finally {
+    await context.close();
+  }
+});
