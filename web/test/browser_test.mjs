@@ -5,7 +5,7 @@
 // in the page's storage with the level and money, a second load of the page restores them and
 // answers a tap the browser itself makes; the canvas follows the page's size (portrait on a
 // landscape screen) and the game pauses while the page is hidden; on a desktop page the mouse
-// plays as a finger.
+// plays as a finger; a damaged save is kept aside; a touch file plays through the canvas.
 //
 //   node web/test/browser_test.mjs     (scripts/web-test.sh builds the page and runs this)
 import { test, before, after } from 'node:test';
@@ -182,6 +182,29 @@ test('an unreadable save in the page\'s storage is kept aside and the game start
     assert.equal(kept[0][1], '{"player_save": 7', 'the damaged text as it was');
     assert.ok(messages.some((text) => /moved it to the browser's storage "carfactory\.unreadable-/.test(text)),
               `the log says where it went:\n  ${messages.join('\n  ')}`);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a touch file is played through the canvas\'s touch events, and a broken one is refused', { timeout: 90000 }, async () => {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
+  try {
+    const page = await context.newPage();
+    const messages = [];
+    page.on('console', (message) => messages.push(message.text()));
+    await openGame(page, address(), messages);
+    assert.equal(await page.evaluate(() => window.carfactory.playTouches('{"events": [{"at": 0.1, "tap": ')), false);
+    assert.ok(messages.some((text) => /touches\.json/.test(text)), `the problem is told:\n  ${messages.join('\n  ')}`);
+    await page.evaluate(() => {
+      window.touchStarts = 0;
+      document.getElementById('canvas').addEventListener('touchstart', () => ++window.touchStarts, { passive: true });
+    });
+    assert.equal(await page.evaluate(() => window.carfactory.playTouches(
+      JSON.stringify({ events: [{ at: 0.2, tapButton: 'UI/Home/PlayButton' }] }))), true);
+    await waitFor(page, () => window.carfactory.status(), (value) => value.state === 1,
+                  { timeout: 30000, what: 'the order started by the touch file\'s tap on PLAY' });
+    assert.equal(await page.evaluate(() => window.touchStarts), 1, 'one touch on the canvas');
   } finally {
     await context.close();
   }
