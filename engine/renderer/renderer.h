@@ -31,6 +31,12 @@ struct RenderSettings {
     float fogStart = 40.0f;  // world units from the camera
     float fogEnd = 140.0f;
     bool shadows = true;
+    // Meshes whose bounding sphere is smaller than this on screen (its radius, in pixels) are
+    // left out, with their shadows: far details that would cover a pixel or two cost as much
+    // geometry as when seen up close. 0 draws everything; the browser build, drawn by a software
+    // rasteriser in tests, leaves out what is under a pixel or so. (Small round meshes are drawn
+    // with their coarser stand-ins whatever this is.)
+    float minPixelRadius = 0.0f;
 };
 
 struct RenderStats {
@@ -38,6 +44,7 @@ struct RenderStats {
     int meshes = 0;
     int particles = 0;
     int uiElements = 0;
+    int64_t triangles = 0;         // of the meshes and their shadows
     double cpuMilliseconds = 0.0;  // time spent in Render on the CPU
 };
 
