@@ -25,6 +25,8 @@
 #include <string>
 
 #include "app/touch_script.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/openal/openal_backend.h"
 #include "engine/core/guid.h"
 #include "engine/core/random.h"
 #include "engine/input/screen.h"
@@ -32,6 +34,7 @@
 #include "engine/runtime/engine.h"
 #include "engine/runtime/engine_components.h"
 #include "engine/web/browser/browser_storage.h"
+#include "engine/web/browser/web_audio.h"
 #include "engine/web/browser/web_page.h"
 #include "game/core/game_components.h"
 #include "game/core/game_manager.h"
@@ -81,6 +84,7 @@ EMSCRIPTEN_KEEPALIVE const char* carfactory_status() {
         return "{\"frames\":0}";
     }
     std::ostringstream text;
+    text << std::boolalpha;
     text << "{\"frames\":" << g_game->page.Frames() << ",\"width\":" << g_game->page.Width()
          << ",\"height\":" << g_game->page.Height();
     if (game::GameManager* manager = g_game->relay->Probe().Manager(); manager != nullptr) {
@@ -93,6 +97,13 @@ EMSCRIPTEN_KEEPALIVE const char* carfactory_status() {
     text << ",\"frameMs\":" << g_game->page.FrameMilliseconds()
          << ",\"drawCalls\":" << g_game->renderer.Stats().drawCalls
          << ",\"triangles\":" << g_game->renderer.Stats().triangles;
+    const engine::AudioSystem& audio = g_game->engine->Audio();
+    const engine::OpenAlBackend* device = engine::WebAudio::Device(audio);
+    text << ",\"sound\":{\"backend\":\"" << audio.Backend().Name()
+         << "\",\"running\":" << (device != nullptr && engine::WebAudio::IsRunning())
+         << ",\"paused\":" << (device != nullptr && device->IsSourcePaused())
+         << ",\"fed\":" << (device != nullptr ? device->BuffersFed() : 0)
+         << ",\"underruns\":" << (device != nullptr ? device->Underruns() : 0) << "}";
     text << ",\"relay\":\"" << g_game->relay->Progress()
          << "\",\"levelsDone\":" << g_game->relay->LevelsDone()
          << ",\"touches\":" << g_game->relay->Dispatched() << "}";

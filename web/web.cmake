@@ -5,7 +5,7 @@
 carfactory_library(carfactory_app DIRS app EXCLUDE app/main app/game_app.cpp DEPS game)
 
 # The page in the window's place; it hands the engine its events the way the window does.
-carfactory_library(engine_web DIRS engine/web DEPS engine_runtime engine_renderer)
+carfactory_library(engine_web DIRS engine/web DEPS engine_runtime engine_renderer engine_audio_openal)
 target_sources(engine_web PRIVATE ${CMAKE_SOURCE_DIR}/engine/window/window_event.cpp)
 
 set(page_dir ${CMAKE_BINARY_DIR}/page)
@@ -15,10 +15,8 @@ set_source_files_properties(web/stb_implementation.cpp PROPERTIES COMPILE_OPTION
 target_link_libraries(carfactory_web PRIVATE carfactory_app engine_web)
 set_target_properties(carfactory_web PROPERTIES OUTPUT_NAME carfactory SUFFIX ".js"
                                                 RUNTIME_OUTPUT_DIRECTORY ${page_dir})
-# Everything under assets/ but the sounds: the page has no sound device yet, and they would be a
-# fifth of the download.
+# Everything under assets/, the sounds included.
 file(GLOB_RECURSE packed_assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
-list(FILTER packed_assets EXCLUDE REGEX "/assets/sounds/")
 target_link_options(carfactory_web PRIVATE
   -sENVIRONMENT=web
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
@@ -26,8 +24,7 @@ target_link_options(carfactory_web PRIVATE
   -sEXIT_RUNTIME=0
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_carfactory_status,_carfactory_autoplay,_carfactory_play_touches,_carfactory_frame_log
   -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString
-  --preload-file ${CMAKE_SOURCE_DIR}/assets@/assets
-  "--exclude-file=${CMAKE_SOURCE_DIR}/assets/sounds")
+  --preload-file ${CMAKE_SOURCE_DIR}/assets@/assets)
 set_property(TARGET carfactory_web APPEND PROPERTY LINK_DEPENDS ${packed_assets})
 
 # The page and its script beside the program.

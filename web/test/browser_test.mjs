@@ -3,8 +3,9 @@
 // events dispatched on the canvas (taps on PLAY, the parts and the start button, swipes during
 // the drive: the built-in player decides, the page's own touch handlers take them), the save is
 // in the page's storage with the level and money, a second load of the page restores them and
-// answers a tap the browser itself makes; the canvas follows the page's size (portrait on a
-// landscape screen) and the game pauses while the page is hidden; on a desktop page the mouse
+// answers a tap the browser itself makes, which also starts the sound (an audio context that
+// runs, fed from the frame loop); the canvas follows the page's size (portrait on a
+// landscape screen) and the game and its sound pause while the page is hidden; on a desktop page the mouse
 // plays as a finger; a damaged save is kept aside; a touch file plays through the canvas.
 //
 //   node web/test/browser_test.mjs     (scripts/web-test.sh builds the page and runs this)
@@ -27,6 +28,17 @@ before(async () => {
   server = await serve();
   browser = await launch();
   phone = await newPhone(browser);
+  // Every audio context the page makes, kept to look at.
+  await phone.context.addInitScript(() => {
+    const Made = window.AudioContext;
+    window.audioContextsMade = [];
+    window.AudioContext = class extends Made {
+      constructor(...options) {
+        super(...options);
+        window.audioContextsMade.push(this);
+      }
+    };
+  });
 });
 
 after(async () => {
@@ -109,6 +121,8 @@ test('a second load restores the level and money, and a tap of the browser start
   assert.equal(status.level, played.currentLevel);
   assert.equal(status.money, played.moneyAmount);
   assert.equal(status.state, 0, 'at home');
+  assert.equal(status.sound.backend, 'silent', 'no sound before the player touches the page');
+  assert.equal(await page.evaluate(() => window.audioContextsMade.length), 0);
 
   // PLAY, where the home screen shows it: a real touch, made by the browser.
   const box = await page.locator('#canvas').boundingBox();
@@ -116,6 +130,14 @@ test('a second load restores the level and money, and a tap of the browser start
   const started = await waitFor(page, () => window.carfactory.status(), (value) => value.state === 1,
                                 { timeout: 30000, what: 'the order started by a tap on PLAY' });
   assert.equal(started.level, played.currentLevel);
+
+  // The tap started the sound: the page's audio context runs, and the frames keep its queue fed.
+  const states = await page.evaluate(() => window.audioContextsMade.map((context) => context.state));
+  assert.deepEqual(states, ['running'], 'one audio context, running after the first touch');
+  assert.equal(started.sound.backend, 'openal');
+  const fed = await waitFor(page, () => window.carfactory.status(), (value) => value.sound.fed > started.sound.fed + 10,
+                            { timeout: 10000, what: 'the sound fed from the frame loop' });
+  assert.equal(fed.sound.running, true);
 });
 
 test('the canvas follows the page\'s size, portrait on a wide screen, and the game pauses while the page is hidden', { timeout: 60000 }, async () => {
@@ -138,12 +160,16 @@ test('the canvas follows the page\'s size, portrait on a wide screen, and the ga
     document.dispatchEvent(new Event('visibilitychange'));
   }, hidden);
   await hide(true);
-  const before = (await page.evaluate(() => window.carfactory.status())).frames;
+  const before = await page.evaluate(() => window.carfactory.status());
+  assert.equal(before.sound.paused, true, 'the sound pauses with the page');
   await page.waitForTimeout(500);
-  assert.equal((await page.evaluate(() => window.carfactory.status())).frames, before, 'no frames while hidden');
+  const hidden = await page.evaluate(() => window.carfactory.status());
+  assert.equal(hidden.frames, before.frames, 'no frames while hidden');
+  assert.equal(hidden.sound.fed, before.sound.fed, 'no sound fed while hidden');
   await hide(false);
-  await waitFor(page, () => window.carfactory.status(), (value) => value.frames > before + 5,
-                { timeout: 10000, what: 'frames again once shown' });
+  const shown = await waitFor(page, () => window.carfactory.status(), (value) => value.frames > before.frames + 5,
+                              { timeout: 10000, what: 'frames again once shown' });
+  assert.equal(shown.sound.paused, false, 'the sound goes on');
 });
 
 test('on a desktop page the mouse is a finger: a click on PLAY starts the order', { timeout: 90000 }, async () => {

@@ -134,6 +134,7 @@ EM_BOOL WebPage::OnTouch(int type, const EmscriptenTouchEvent* event, void* self
                 break;
             case EMSCRIPTEN_EVENT_TOUCHEND:
                 page.Apply(page._translator.TouchEnd(touch.identifier, x, y));
+                page.OnGesture();
                 break;
             default:
                 page.Apply(page._translator.TouchCancel(touch.identifier));
@@ -156,9 +157,11 @@ EM_BOOL WebPage::OnMouse(int type, const EmscriptenMouseEvent* event, void* self
     switch (type) {
         case EMSCRIPTEN_EVENT_MOUSEDOWN:
             page.Apply(page._translator.MouseDown(event->button, x, y));
+            page.OnGesture();
             return EM_TRUE;
         case EMSCRIPTEN_EVENT_MOUSEUP:
             page.Apply(page._translator.MouseUp(event->button, x, y));
+            page.OnGesture();
             break;
         default:
             page.Apply(page._translator.MouseMove(x, y));
@@ -166,6 +169,12 @@ EM_BOOL WebPage::OnMouse(int type, const EmscriptenMouseEvent* event, void* self
     }
     // Moves and releases over the rest of the page keep their usual meaning.
     return EM_FALSE;
+}
+
+void WebPage::OnGesture() {
+    if (_engine != nullptr) {
+        _audio.OnGesture(_engine->Audio());
+    }
 }
 
 EM_BOOL WebPage::OnResize(int, const EmscriptenUiEvent*, void* self) {

@@ -4,7 +4,8 @@
 // and resume when the tab is hidden and shown again, and the frame loop on the browser's
 // animation frames: each one the FramePacer keeps runs the engine's frame with the time it
 // lasted, draws the scene at the canvas's drawable size; the after-frame hook runs after each of
-// the game's frames. The browser shows the frame when the callback returns.
+// the game's frames. The browser shows the frame when the callback returns. The sound starts at
+// the first touch or click (WebAudio), and holds still with the frames while the tab is hidden.
 //
 // One page per program; the browser build only. The canvas is the element with id "canvas":
 // the page's stylesheet gives it its place and size, this class its drawable size.
@@ -15,6 +16,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/web/browser/web_audio.h"
 #include "engine/web/canvas_events.h"
 #include "engine/web/frame_pacer.h"
 
@@ -76,6 +78,8 @@ private:
     static void OnAnimationFrame(void* self);
 
     void Apply(const WindowEvent& event);
+    // A touch's end or a mouse button: what a browser lets start the sound.
+    void OnGesture();
     // Sets the canvas's drawable size from its size on the page; tells the engine when running.
     void SyncSize();
     void Frame();
@@ -85,6 +89,7 @@ private:
     std::function<void()> _afterFrame;
     CanvasEventTranslator _translator;
     FramePacer _pacer;
+    WebAudio _audio;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE _context = 0;
     int _width = 1;
     int _height = 1;
