@@ -213,13 +213,14 @@ int main(int argc, char** argv) {
         drawn = g_game->page.Frames();
         if (g_game->measuring) {
             const game::GameManager* manager = g_game->relay->Probe().Manager();
-            char entry[128];
-            std::snprintf(entry, sizeof entry, "%s[%d,%d,%.3f,%.3f,%.3f,%.3f]",
+            char entry[160];
+            std::snprintf(entry, sizeof entry, "%s[%d,%d,%.3f,%.3f,%.3f,%.3f,%lld]",
                           g_game->frameLog.empty() ? "" : ",",
                           manager ? static_cast<int>(manager->GameplayState()) : -1,
                           g_game->renderer.Stats().drawCalls, g_game->page.FrameMilliseconds(),
                           g_game->page.GameMilliseconds(), g_game->renderer.Stats().cpuMilliseconds,
-                          g_game->page.IntervalMilliseconds());
+                          g_game->page.IntervalMilliseconds(),
+                          static_cast<long long>(g_game->renderer.Stats().triangles));
             g_game->frameLog += entry;
         }
         if (drawn == 1) {

@@ -7,8 +7,8 @@
 //   status()            the program's status: frames, the game's state, level and money, ...
 //   autoplay(n, seed)   the built-in player plays n levels by touching the canvas
 //   playTouches(text)   plays a touch file's text by touching the canvas
-//   frameLog()          with ?measure: [state, draw calls, ms] of each frame drawn since the last
-//                       call
+//   frameLog()          with ?measure: [state, draw calls, ms, game ms, recording ms, interval,
+//                       triangles] of each frame drawn since the last call
 //   error               why the game could not start (null while it could)
 'use strict';
 

@@ -65,14 +65,16 @@ try {
                   frames.push(...value.log);
                   return value.status.relay !== 'playing';
                 }, { timeout: 400000, every: 500, what: 'the measured level' });
-  // Each frame: [state, draw calls, ms in all (drawing finished), game, recording, interval].
+  // Each frame: [state, draw calls, ms in all (drawing finished), game, recording, interval,
+  // triangles].
   const most = Math.max(...frames.map(([, drawCalls]) => drawCalls));
   const busiest = frames.filter(([, drawCalls]) => drawCalls >= 0.9 * most);
   const names = ['home', 'assembly', 'loading', 'drive', 'sale'];
   const line = (what, list) =>
     `${what}: ${list.length} frames, median ${median(list.map((f) => f[2])).toFixed(1)} ms drawn and finished ` +
     `(game ${median(list.map((f) => f[3])).toFixed(1)} ms, recording the drawing ${median(list.map((f) => f[4])).toFixed(1)} ms), ` +
-    `median interval ${median(list.map((f) => f[5])).toFixed(1)} ms`;
+    `median interval ${median(list.map((f) => f[5])).toFixed(1)} ms, ` +
+    `median ${(median(list.map((f) => f[6])) / 1000).toFixed(0)}k triangles`;
   console.log(line('all frames of the first level at 540 x 960', frames));
   console.log(line(`busiest frames (>= 90% of the most draw calls, ${most})`, busiest) +
               `, slowest ${Math.max(...busiest.map((f) => f[2])).toFixed(1)} ms`);

@@ -17,11 +17,11 @@ namespace {
 // context the browser holds until a gesture is "suspended".
 void ResumeHeldContexts() {
     EM_ASM({
-        if (typeof AL === 'undefined')
+        if (typeof AL == 'undefined')
             return;
         for (var id in AL.contexts) {
             var context = AL.contexts[id].audioCtx;
-            if (context.state === 'suspended')
+            if (context.state == 'suspended')
                 context.resume();
         }
     });
@@ -52,10 +52,10 @@ const OpenAlBackend* WebAudio::Device(const AudioSystem& audio) {
 
 bool WebAudio::IsRunning() {
     return EM_ASM_INT({
-               if (typeof AL === 'undefined')
+               if (typeof AL == 'undefined')
                    return 0;
                for (var id in AL.contexts) {
-                   if (AL.contexts[id].audioCtx.state === 'running')
+                   if (AL.contexts[id].audioCtx.state == 'running')
                        return 1;
                }
                return 0;
