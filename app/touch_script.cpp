@@ -53,7 +53,9 @@ const Json& Member(const Json& object, const char* name, const std::string& wher
 
 void OnlyMembers(const Json& object, std::initializer_list<const char*> names,
                  const std::string& where, const std::string& which) {
-    for (const auto& [key, value] : object.items()) {
+    for (const auto& member : object.items()) {
+        // A named copy: clang 14 (the browser build's) cannot capture a structured binding.
+        const std::string& key = member.key();
         if (std::none_of(names.begin(), names.end(), [&key](const char* n) { return key == n; })) {
             throw Fault{where + "/" + key, "unknown member (" + which + ")"};
         }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the formatting, then builds and runs every test twice: in the debug build and under the
 # address and undefined-behaviour sanitizers, then runs each fuzzer of fuzz/ for a few seconds
-# from its seeds. Fails on the first unformatted file, failing build, failing test or fault a
-# fuzzer finds.
+# from its seeds, then builds the browser build and plays it in headless Chromium
+# (scripts/web-test.sh). Fails on the first unformatted file, failing build, failing test or
+# fault a fuzzer finds.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -27,4 +28,7 @@ bash scripts/format-data.sh --check
 # short enough for CI. scripts/fuzz.sh alone runs them for longer.
 echo "== fuzzers, 8 s each"
 bash scripts/fuzz.sh --seconds 8 --fresh
-echo "== all tests passed (debug, sanitizers and fuzzers)"
+# The browser build (emscripten) played in headless Chromium; about three minutes on two cores.
+echo "== web: browser build and its test in headless Chromium"
+bash scripts/web-test.sh
+echo "== all tests passed (debug, sanitizers, fuzzers and the browser build)"

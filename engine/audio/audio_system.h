@@ -62,6 +62,7 @@ public:
     // it cannot start, the error says why and the silent backend takes over.
     bool UseBackend(std::unique_ptr<AudioBackend> backend, std::string& error);
     AudioBackend& Backend() { return *_backend; }
+    const AudioBackend& Backend() const { return *_backend; }
     // Once per frame, on the game's thread: the backend's share of the frame.
     void Update(float unscaledDeltaTime);
     // Fades everything out, waits for the fade to be heard, and stops the backend; later calls

@@ -4,6 +4,8 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace engine {
 
 PosixFileSystemCalls& PosixFileSystemCalls::Instance() {
@@ -32,7 +34,15 @@ int PosixFileSystemCalls::Rename(const char* from, const char* to) {
 }
 
 int PosixFileSystemCalls::RenameNoReplace(const char* from, const char* to) {
+#ifdef RENAME_NOREPLACE
     return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+#else
+    // Linux's call (the browser build's C library has none): the caller falls back to a link.
+    (void)from;
+    (void)to;
+    errno = ENOSYS;
+    return -1;
+#endif
 }
 
 int PosixFileSystemCalls::Link(const char* from, const char* to) {

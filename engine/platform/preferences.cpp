@@ -60,12 +60,7 @@ std::string UtcTimestamp() {
 }
 
 // What reading the file found.
-enum class ReadOutcome {
-    Read,     // its bytes are in `bytes`
-    Missing,  // no file (or no folder)
-    Damaged,  // a file (or folder) that cannot be read: `problem` says why
-    Foreign,  // not a regular file (a FIFO, a device, a socket): `problem` says what it is
-};
+using ReadOutcome = PreferencesStorage::ReadOutcome;
 
 // What a path that is not a regular file or a folder holds, for the log.
 std::string ForeignKind(mode_t mode) {
@@ -180,6 +175,29 @@ bool Parse(const std::string& bytes, std::map<std::string, std::string, std::les
     return true;
 }
 
+// The store's own file, replaced through AtomicFile.
+class FileStorage final : public PreferencesStorage {
+public:
+    FileStorage(fs::path path, AtomicFile files) : _path(std::move(path)), _files(files) {}
+
+    std::string Name() const override { return _path.string(); }
+    void RemoveLeftovers() override { _files.RemoveStaleTemporaries(_path); }
+    ReadOutcome Read(std::string& bytes, std::string& problem) override {
+        return ReadWhole(_path, bytes, problem);
+    }
+    bool Write(std::string_view bytes, std::string& error) override {
+        return _files.Write(_path, bytes, error);
+    }
+    int SetAside(const std::string& suffix, std::string& asideName) override {
+        asideName = _path.string() + suffix;
+        return _files.RenameWithoutReplacing(_path, asideName);
+    }
+
+private:
+    fs::path _path;
+    AtomicFile _files;
+};
+
 }  // namespace
 
 fs::path Preferences::DefaultPath(std::string_view appName) {
@@ -212,7 +230,13 @@ fs::path Preferences::DefaultPath(std::string_view appName) {
 
 Preferences::Preferences(fs::path file) : Preferences(std::move(file), AtomicFile()) {}
 
-Preferences::Preferences(fs::path file, AtomicFile files) : _path(std::move(file)), _files(files) {
+Preferences::Preferences(fs::path file, AtomicFile files)
+    : _path(std::move(file)), _storage(std::make_unique<FileStorage>(_path, files)) {
+    Load();
+}
+
+Preferences::Preferences(std::unique_ptr<PreferencesStorage> storage)
+    : _storage(std::move(storage)) {
     Load();
 }
 
@@ -236,7 +260,7 @@ bool Preferences::HasKey(std::string_view key) const {
 bool Preferences::SetString(std::string_view key, std::string_view value) {
     if (!IsValidUtf8(key) || !IsValidUtf8(value)) {
         Log::Error("Preferences: refused to set key \"" + Printable(key) + "\" in " +
-                   _path.string() + ": the key or value is not valid UTF-8 text");
+                   _storage->Name() + ": the key or value is not valid UTF-8 text");
         return false;
     }
     auto found = _values.find(key);
@@ -261,11 +285,11 @@ bool Preferences::DeleteKey(std::string_view key) {
 }
 
 void Preferences::Load() {
-    _files.RemoveStaleTemporaries(_path);
+    _storage->RemoveLeftovers();
 
     std::string bytes;
     std::string problem;
-    switch (ReadWhole(_path, bytes, problem)) {
+    switch (_storage->Read(bytes, problem)) {
         case ReadOutcome::Missing:
             return;
         case ReadOutcome::Read:
@@ -286,21 +310,22 @@ void Preferences::Load() {
 void Preferences::MoveAside(const std::string& problem) {
     // Keep the damaged file for the player (or support) to recover from, under a name that is
     // free: an earlier aside copy is never replaced.
-    const std::string base = _path.string() + ".unreadable-" + UtcTimestamp();
+    const std::string name = _storage->Name();
+    const std::string base = ".unreadable-" + UtcTimestamp();
     std::string aside;
     int moveError = EEXIST;
     for (int attempt = 0; attempt < MAX_ASIDE_ATTEMPTS && moveError == EEXIST; ++attempt) {
-        aside = attempt == 0 ? base : base + "-" + std::to_string(attempt);
-        moveError = _files.RenameWithoutReplacing(_path, aside);
+        moveError =
+            _storage->SetAside(attempt == 0 ? base : base + "-" + std::to_string(attempt), aside);
     }
     if (moveError == 0) {
-        Log::Warning("Preferences: " + _path.string() + " " + problem + "; moved it to " + aside +
+        Log::Warning("Preferences: " + name + " " + problem + "; moved it to " + aside +
                      " and starting with empty preferences");
         return;
     }
     if (moveError == ENOENT) {
         // Gone since it was read (another program removed it): nothing left to protect.
-        Log::Warning("Preferences: " + _path.string() + " " + problem +
+        Log::Warning("Preferences: " + name + " " + problem +
                      "; it has since disappeared, starting with empty preferences");
         return;
     }
@@ -311,7 +336,7 @@ void Preferences::MoveAside(const std::string& problem) {
 
 void Preferences::BlockWrites(const std::string& problem, const std::string& what) {
     _writeBlocked = true;
-    Log::Warning("Preferences: " + _path.string() + " " + problem + "; " + what +
+    Log::Warning("Preferences: " + _storage->Name() + " " + problem + "; " + what +
                  ", starting with empty preferences; changes will not be saved this session");
 }
 
@@ -327,9 +352,9 @@ bool Preferences::Save() {
     std::string bytes = document.dump(2);
     bytes += '\n';
     std::string error;
-    _onDisk = _files.Write(_path, bytes, error);
+    _onDisk = _storage->Write(bytes, error);
     if (!_onDisk) {
-        Log::Error("Preferences: could not save " + _path.string() + " (" + Printable(error) +
+        Log::Error("Preferences: could not save " + _storage->Name() + " (" + Printable(error) +
                    "); the change is kept in memory only");
     }
     return _onDisk;

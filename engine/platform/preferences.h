@@ -4,17 +4,20 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/platform/atomic_file.h"
+#include "engine/platform/preferences_storage.h"
 
 namespace engine {
 
 // Reads its file once, at construction, and writes the whole file again on each change, so what
 // is on disk always matches what the game last set. A file that cannot be read or parsed is moved
-// aside (never overwritten) and the store starts empty, with one warning in the log.
+// aside (never overwritten) and the store starts empty, with one warning in the log. A store can
+// also keep its text in another PreferencesStorage (the browser's): the same rules hold there.
 //
 // Something at the path that is not a regular file (a FIFO, a device, a socket) is not the
 // game's: it is neither read from (opening does not block) nor moved, and the store starts empty
@@ -38,6 +41,8 @@ public:
     explicit Preferences(std::filesystem::path file);
     // As above, with file replacement going through `files` (tests record or fail its calls).
     Preferences(std::filesystem::path file, AtomicFile files);
+    // Loads the text kept by `storage` (not null), which the store owns from now on.
+    explicit Preferences(std::unique_ptr<PreferencesStorage> storage);
 
     Preferences(const Preferences&) = delete;
     Preferences& operator=(const Preferences&) = delete;
@@ -61,6 +66,7 @@ public:
     // Removing a key that is not set changes nothing and returns true.
     bool DeleteKey(std::string_view key);
 
+    // The file, or an empty path when the store keeps its text elsewhere.
     const std::filesystem::path& Path() const { return _path; }
 
 private:
@@ -72,7 +78,7 @@ private:
     bool Save();
 
     std::filesystem::path _path;
-    AtomicFile _files;
+    std::unique_ptr<PreferencesStorage> _storage;
     std::map<std::string, std::string, std::less<>> _values;
     // False while the file on disk may differ from `_values` (a write failed), so that even a
     // change that sets an equal value writes again.

@@ -2,8 +2,10 @@
 // its faces, then builds one vertex per distinct corner (and per normal it needs computed).
 #include "engine/render/obj_parser.h"
 
+#include <locale.h>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -39,6 +41,25 @@ struct Face {
     size_t cornerCount = 0;
     int smoothingGroup = 0;  // 0: flat
 };
+
+// Reads a whole token as a decimal number, with '.' as the decimal point whatever the process's
+// locale, and accepts what std::from_chars accepts (no sign '+', no hexadecimal). Some standard
+// libraries have no floating-point from_chars, so this is strtof with the C locale in force.
+bool ParseFloat(std::string_view token, float& value) {
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    char text[64];
+    if (token.empty() || token.size() >= sizeof text || token.front() == '+' ||
+        token.find_first_of("xX") != std::string_view::npos) {
+        return false;
+    }
+    token.copy(text, token.size());
+    text[token.size()] = '\0';
+    char* end = nullptr;
+    const locale_t previous = uselocale(cLocale);
+    value = std::strtof(text, &end);
+    uselocale(previous);
+    return end == text + token.size();
+}
 
 // Splits a line into whitespace-separated tokens (into a reused vector).
 void Tokenise(std::string_view line, std::vector<std::string_view>& out) {
@@ -160,9 +181,7 @@ private:
         for (size_t i = 0; i < wanted && i + 1 < t.size(); ++i) {
             const std::string_view token = t[i + 1];
             float value = 0.0f;
-            const auto [end, ec] =
-                std::from_chars(token.data(), token.data() + token.size(), value);
-            if (ec != std::errc() || end != token.data() + token.size() || !std::isfinite(value)) {
+            if (!ParseFloat(token, value) || !std::isfinite(value)) {
                 Fail("expected a number, found '" + std::string(token) + "'");
                 return false;
             }

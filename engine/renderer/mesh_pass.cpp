@@ -170,6 +170,7 @@ int MeshPass::DrawRun(const GpuMesh& mesh, const InstanceBuffer& instances, cons
     } else {
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(copies));
+        _triangles += static_cast<int64_t>(mesh.indexCount / 3) * static_cast<int64_t>(copies);
     }
     instances.Unbind();
     return draws;
@@ -196,6 +197,7 @@ int MeshPass::DrawChunks(const GpuMesh& mesh, const Visible& visible) {
             reinterpret_cast<const void*>(static_cast<size_t>(mesh.chunks[first].firstIndex) *
                                           sizeof(uint32_t)),
             1);
+        _triangles += count / 3;
         ++draws;
         first = end;
     }
@@ -354,7 +356,6 @@ int MeshPass::DrawMeshes(const std::vector<Item>& items, const std::vector<int>&
         glUniform1i(_mesh.flat, material.shading == MaterialShading::Flat ? 1 : 0);
         // A single opaque copy of a chunked mesh draws only its chunks in view; translucent
         // ones keep the mesh's own order of triangles, which their blending shows.
-        // Translucent meshes keep their own order of triangles, which their blending shows.
         draws += DrawRun(*lead.mesh, instances, run, lead.localToWorld, !translucent,
                          [&view](const Sphere& chunk) {
                              return SphereInFrustum(view.frustum, chunk.center, chunk.radius) &&

@@ -12,6 +12,8 @@
 // Needs a current GL ES 3.0 context for Initialize, the draws and destruction.
 #pragma once
 
+#include <cstdint>
+
 #include <string>
 #include <vector>
 
@@ -84,6 +86,14 @@ public:
     // one instanced draw call. Returns the draw calls.
     int DrawShadows(const std::vector<Item>& items, const View& view, Vec3 lightDirection);
 
+    // Triangles drawn by the draws since the last call (lit meshes and shadows); resets the
+    // count.
+    int64_t TakeTriangles() {
+        const int64_t triangles = _triangles;
+        _triangles = 0;
+        return triangles;
+    }
+
 private:
     // Consecutive entries of _order drawn in one call; its instances start at firstInstance.
     struct Run {
@@ -116,14 +126,14 @@ private:
     void BuildRuns(const std::vector<Item>& items, bool (*together)(const Item&, const Item&));
     // Draws a run's copies of `mesh` placed by their instances in `instances`: a single copy of a
     // chunked mesh (where `mayChunk`) only the chunks for whose world sphere `inView` says yes.
-    // `model` is the first copy's transform. Returns the draw calls.
+    // `model` is the first copy's transform. Returns the draw calls; counts the triangles.
     template <class ChunkInView>
-    static int DrawRun(const GpuMesh& mesh, const InstanceBuffer& instances, const Run& run,
-                       const Mat4& model, bool mayChunk, const ChunkInView& inView);
+    int DrawRun(const GpuMesh& mesh, const InstanceBuffer& instances, const Run& run,
+                const Mat4& model, bool mayChunk, const ChunkInView& inView);
     // Draws the chunks of `mesh` (through its chunked vertex array, bound with its instance)
-    // that `visible` keeps, neighbours in one call; the draw calls made.
+    // that `visible` keeps, neighbours in one call; the draw calls made. Counts the triangles.
     template <class Visible>
-    static int DrawChunks(const GpuMesh& mesh, const Visible& visible);
+    int DrawChunks(const GpuMesh& mesh, const Visible& visible);
     void SetUpLitProgram(const View& view, bool translucent);
 
     GlProgram _meshProgram;
@@ -134,6 +144,7 @@ private:
     // and the per-instance transforms (lit: model and normal matrix; shadows: model).
     std::vector<int> _order;
     std::vector<Run> _runs;
+    int64_t _triangles = 0;
     InstanceBuffer _opaqueInstances;
     InstanceBuffer _translucentInstances;
     InstanceBuffer _shadowInstances;

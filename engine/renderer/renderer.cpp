@@ -43,6 +43,21 @@ constexpr float MIN_LIGHT_DROP = 0.15f;
 constexpr float COARSE_BELOW_PIXELS = 8.0f;
 constexpr float COARSER_STEP = 0.25f;
 
+// Puts the coarser stand-ins of an item `pixels` in radius on screen in its place (mesh and
+// shadow).
+void TakeStandIns(MeshPass::Item& item, float pixels) {
+    // A shadow already has fewer sides; at a few pixels it takes its proxy's own.
+    if (pixels < COARSE_BELOW_PIXELS * COARSER_STEP && item.shadowMesh->shadow != item.shadowMesh &&
+        item.shadowMesh->shadow->indexCount > 0) {
+        item.shadowMesh = item.shadowMesh->shadow;
+    }
+    for (float below = COARSE_BELOW_PIXELS;
+         item.mesh->shadow != item.mesh && item.mesh->shadow->indexCount > 0 && pixels < below;
+         below *= COARSER_STEP) {
+        item.mesh = item.mesh->shadow;
+    }
+}
+
 }  // namespace
 
 struct Renderer::Impl {
@@ -107,12 +122,13 @@ struct Renderer::Impl {
         item.mirrored = glm::determinant(glm::mat3(item.localToWorld)) < 0.0f;
     }
 
-    // Culls each item and its shadow against the view and the fog (frustum.h) and sorts the
-    // visible ones into the opaque and translucent lists.
+    // Culls each item and its shadow against the view and the fog (frustum.h), leaves out those
+    // under `minPixelRadius` on screen (0: none), picks the coarser stand-ins of small ones and
+    // sorts the visible ones into the opaque and translucent lists.
     // `pixelsPerUnit` is the size on screen, in pixels, of one world unit at one unit from the
     // camera.
     void Classify(const Frustum& frustum, const FogCutoff& fog, Vec3 cameraPosition,
-                  Vec3 lightDirection, bool shadows, float pixelsPerUnit) {
+                  Vec3 lightDirection, bool shadows, float pixelsPerUnit, float minPixelRadius) {
         for (size_t i = 0; i < items.size(); ++i) {
             MeshPass::Item& item = items[i];
             const Mat4& m = item.localToWorld;
@@ -122,29 +138,22 @@ struct Renderer::Impl {
             const float radius = 0.5f * glm::length(item.mesh->bounds.Size()) * scale;
             item.distance = glm::distance(center, cameraPosition);
             item.radius = radius;
+            item.inView = false;
+            item.shadowInView = false;
+            const float pixels = radius * pixelsPerUnit / std::max(item.distance, 1e-3f);
+            if (pixels < minPixelRadius) {
+                continue;  // with its shadow
+            }
             item.inView =
                 SphereInFrustum(frustum, center, radius) && !fog.HidesMesh({center, radius});
-            item.shadowInView = false;
             if (shadows && item.castShadows) {
                 const Sphere shadow = ShadowSphere(center, radius, lightDirection);
                 item.shadowInView = SphereInFrustum(frustum, shadow.center, shadow.radius) &&
                                     !fog.HidesShadow(shadow);
             }
-            const float pixels = radius * pixelsPerUnit / std::max(item.distance, 1e-3f);
-            // A shadow already has fewer sides; at a few pixels it takes its proxy's own.
-            if (pixels < COARSE_BELOW_PIXELS * COARSER_STEP &&
-                item.shadowMesh->shadow != item.shadowMesh &&
-                item.shadowMesh->shadow->indexCount > 0) {
-                item.shadowMesh = item.shadowMesh->shadow;
-            }
+            TakeStandIns(item, pixels);
             if (!item.inView) {
                 continue;
-            }
-            for (float below = COARSE_BELOW_PIXELS;
-                 item.mesh->shadow != item.mesh && item.mesh->shadow->indexCount > 0 &&
-                 pixels < below;
-                 below *= COARSER_STEP) {
-                item.mesh = item.mesh->shadow;
             }
             (item.material->color.w < 1.0f ? translucent : opaque).push_back(static_cast<int>(i));
         }
@@ -251,7 +260,8 @@ void Renderer::Render(const Scene& scene, int width, int height) {
         const FogCutoff fog =
             FogCutoff::Of(settings.fogStart, settings.fogEnd, cameraPosition,
                           Vec3(settings.fogColor) == Vec3(settings.skyBottomColor));
-        impl.Classify(frustum, fog, cameraPosition, shadowDirection, shadows, pixelsPerUnit);
+        impl.Classify(frustum, fog, cameraPosition, shadowDirection, shadows, pixelsPerUnit,
+                      _settings.minPixelRadius);
 
         MeshPass::View meshView;
         meshView.viewProjection = viewProjection;
@@ -275,6 +285,7 @@ void Renderer::Render(const Scene& scene, int width, int height) {
         _stats.drawCalls += impl.meshPass.DrawMeshes(impl.items, impl.translucent, meshView, true);
         glFlush();
         _stats.meshes = static_cast<int>(impl.opaque.size() + impl.translucent.size());
+        _stats.triangles = impl.meshPass.TakeTriangles();
 
         ParticlePass::View particleView;
         particleView.viewProjection = viewProjection;

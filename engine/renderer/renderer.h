@@ -25,6 +25,7 @@ struct RenderStats {
     int meshes = 0;
     int particles = 0;
     int uiElements = 0;
+    int64_t triangles = 0;         // of the meshes and their shadows
     double cpuMilliseconds = 0.0;  // time spent in Render on the CPU
 };
 

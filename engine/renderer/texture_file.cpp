@@ -6,8 +6,10 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/safe_file.h"
 #include "engine/core/text_escape.h"
@@ -143,10 +145,15 @@ unsigned TextureFile::MakeGlTexture(int width, int height, int channels, const u
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (channels == 1) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_RED);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_RED);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+        // Every channel reads the one value. WebGL 2 has no texture swizzles, so the value is
+        // copied into all four channels instead.
+        const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+        std::vector<uint8_t> rgba(count * 4);
+        for (size_t i = 0; i < count; ++i) {
+            std::fill_n(rgba.begin() + static_cast<std::ptrdiff_t>(i * 4), 4, pixels[i]);
+        }
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     rgba.data());
     } else {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      pixels);

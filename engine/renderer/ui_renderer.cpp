@@ -631,13 +631,9 @@ int UiRenderer::Draw(const Scene& scene, int width, int height, const Mat4& view
     }
     impl.Upload();
 
-    // Put back what the 3D passes had set, so that drawing order between passes does not matter.
-    const GLboolean blendWas = glIsEnabled(GL_BLEND);
-    const GLboolean depthTestWas = glIsEnabled(GL_DEPTH_TEST);
-    const GLboolean cullWas = glIsEnabled(GL_CULL_FACE);
-    GLboolean depthMaskWas = GL_TRUE;
-    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMaskWas);
-
+    // Like every pass, this one sets what it uses and leaves blending off and depth writes on.
+    // It asks the GL nothing: a query waits for every command before it to be carried out (in a
+    // browser, for the GPU process to draw the frame so far).
     glViewport(0, 0, width, height);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -669,17 +665,8 @@ int UiRenderer::Draw(const Scene& scene, int width, int height, const Mat4& view
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glUseProgram(0);
-    glDepthMask(depthMaskWas);
-    const auto restore = [](GLenum capability, GLboolean was) {
-        if (was == GL_TRUE) {
-            glEnable(capability);
-        } else {
-            glDisable(capability);
-        }
-    };
-    restore(GL_BLEND, blendWas);
-    restore(GL_DEPTH_TEST, depthTestWas);
-    restore(GL_CULL_FACE, cullWas);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
     return impl.drawnElements;
 }
 

@@ -21,8 +21,8 @@ TweenSystem* current = nullptr;
 uint32_t nextGenerationBase = 1;
 
 constexpr uint32_t PAGE_SHIFT = 10;
-constexpr uint32_t PAGE_SIZE = 1u << PAGE_SHIFT;
-constexpr uint32_t PAGE_MASK = PAGE_SIZE - 1;
+constexpr uint32_t SLOTS_PER_PAGE = 1u << PAGE_SHIFT;
+constexpr uint32_t SLOT_MASK = SLOTS_PER_PAGE - 1;
 // Frame times are summed in float steps: a tween whose end is this close counts as ended, so
 // that N frames of 1/N second end a one-second tween on the N-th frame.
 constexpr double TIME_EPSILON = 1e-5;
@@ -36,8 +36,8 @@ bool IsGone(ObjectId id) {
 }  // namespace
 
 struct TweenSystem::Page {
-    std::array<TweenRecord, PAGE_SIZE> records;
-    std::array<TweenExtras, PAGE_SIZE> extras;
+    std::array<TweenRecord, SLOTS_PER_PAGE> records;
+    std::array<TweenExtras, SLOTS_PER_PAGE> extras;
 };
 
 TweenSystem::TweenSystem() : _generationBase(nextGenerationBase) {
@@ -61,11 +61,11 @@ void TweenSystem::MakeCurrent() {
 // --- storage ---
 
 TweenRecord& TweenSystem::Record(uint32_t index) {
-    return _pages[index >> PAGE_SHIFT]->records[index & PAGE_MASK];
+    return _pages[index >> PAGE_SHIFT]->records[index & SLOT_MASK];
 }
 
 TweenExtras& TweenSystem::Extras(uint32_t index) {
-    return _pages[index >> PAGE_SHIFT]->extras[index & PAGE_MASK];
+    return _pages[index >> PAGE_SHIFT]->extras[index & SLOT_MASK];
 }
 
 TweenContext TweenSystem::Context(uint32_t index) {
@@ -130,7 +130,7 @@ bool TweenSystem::IsAlive(uint32_t index) {
 }
 
 void TweenSystem::Reserve(size_t count) {
-    while (_pages.size() * PAGE_SIZE < count) {
+    while (_pages.size() * SLOTS_PER_PAGE < count) {
         auto page = std::make_unique<Page>();
         for (TweenRecord& record : page->records) {
             record.generation = _generationBase;
@@ -149,7 +149,7 @@ uint32_t TweenSystem::Create(TweenKind kind, float duration) {
         _free.pop_back();
     } else {
         index = _capacity;
-        if (index >= _pages.size() * PAGE_SIZE) {
+        if (index >= _pages.size() * SLOTS_PER_PAGE) {
             Reserve(static_cast<size_t>(index) + 1);
         }
         ++_capacity;

@@ -31,6 +31,9 @@ bool ApplyWindowEvent(const WindowEvent& event, Input& input, UiSystem* ui) {
         case WindowEventKind::PointerUp:
             input.PointerUp(event.fingerId, event.position);
             break;
+        case WindowEventKind::PointerCancel:
+            input.PointerCancel(event.fingerId);
+            break;
         case WindowEventKind::Resized:
             Screen::SetSize(static_cast<int>(std::lround(event.size.x)),
                             static_cast<int>(std::lround(event.size.y)));

@@ -1,7 +1,8 @@
 // What one platform event means to the engine, independent of SDL: a pointer press, move or
 // release in engine pixels (origin bottom-left, y up), a new drawable size, the application going
 // to the background or coming back, or a request to quit. EventTranslator makes them from SDL
-// events; ApplyWindowEvent hands them to the engine.
+// events, the browser build's CanvasEventTranslator (engine/web) from the page's; ApplyWindowEvent
+// hands them to the engine.
 #pragma once
 
 #include "engine/math/types.h"
@@ -19,10 +20,11 @@ enum class WindowEventKind {
     PointerDown,
     PointerMove,
     PointerUp,
-    Resized,  // `size` is the new drawable size in pixels
-    Paused,   // focus lost or minimised: the application is in the background
-    Resumed,  // focus back or restored
-    Quit,     // the window was closed or the process was asked to stop
+    PointerCancel,  // the platform took the finger away (a touch cancelled by the browser)
+    Resized,        // `size` is the new drawable size in pixels
+    Paused,         // focus lost or minimised: the application is in the background
+    Resumed,        // focus back or restored
+    Quit,           // the window was closed or the process was asked to stop
 };
 
 struct WindowEvent {

@@ -24,6 +24,10 @@ void PlayerPreferences::UseFile(const std::filesystem::path& file) {
     Current() = std::make_unique<engine::Preferences>(file);
 }
 
+void PlayerPreferences::UseStorage(std::unique_ptr<engine::PreferencesStorage> storage) {
+    Current() = std::make_unique<engine::Preferences>(std::move(storage));
+}
+
 void PlayerPreferences::Reset() {
     Current().reset();
 }

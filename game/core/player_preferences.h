@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string_view>
 
 #include "engine/platform/preferences.h"
@@ -21,6 +22,8 @@ public:
     static engine::Preferences& Store();
     // From now on the store on `file` (read at once). A test points it at a temporary folder.
     static void UseFile(const std::filesystem::path& file);
+    // From now on a store kept by `storage` (read at once): the browser build's page storage.
+    static void UseStorage(std::unique_ptr<engine::PreferencesStorage> storage);
     // Forgets the store in use; the next Store() opens the default file again.
     static void Reset();
 };

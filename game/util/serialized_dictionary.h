@@ -5,6 +5,8 @@
 // the next write rebuilds both lists from the table.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -16,7 +18,8 @@ template <class T>
 struct std::hash<engine::Ref<T>> {
     size_t operator()(const engine::Ref<T>& ref) const noexcept {
         const engine::ObjectId id = ref.Id();
-        return (static_cast<size_t>(id.generation) << 32) ^ id.index;
+        // 64 bits whatever the width of size_t (32 bits in the browser build).
+        return std::hash<uint64_t>{}((static_cast<uint64_t>(id.generation) << 32) ^ id.index);
     }
 };
 

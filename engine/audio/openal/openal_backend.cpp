@@ -97,6 +97,7 @@ bool OpenAlBackend::Start(Mixer& mixer, std::string& error) {
     }
     alSourceQueueBuffers(_source, static_cast<ALsizei>(_buffers.size()), _buffers.data());
     _sourcePaused = _paused.load(std::memory_order_acquire);
+    _sourceHeld.store(_sourcePaused, std::memory_order_relaxed);
     if (!_sourcePaused) {
         alSourcePlay(_source);
     }
@@ -114,6 +115,13 @@ void OpenAlBackend::Stop() {
     }
     CloseDevice();
     _mixer = nullptr;
+}
+
+void OpenAlBackend::SetPaused(bool paused) {
+    _paused.store(paused, std::memory_order_release);
+    if (!_options.ownThread && _source != 0) {
+        FollowPause(paused);
+    }
 }
 
 void OpenAlBackend::Update(float) {
@@ -135,16 +143,22 @@ void OpenAlBackend::Fill(unsigned buffer) {
                  static_cast<ALsizei>(_samples.size() * sizeof(int16_t)), _mixer->SampleRate());
 }
 
+void OpenAlBackend::FollowPause(bool paused) {
+    if (paused == _sourcePaused) {
+        return;
+    }
+    _sourcePaused = paused;
+    _sourceHeld.store(paused, std::memory_order_relaxed);
+    if (paused) {
+        alSourcePause(_source);
+    } else {
+        alSourcePlay(_source);
+    }
+}
+
 void OpenAlBackend::Service() {
     const bool paused = _paused.load(std::memory_order_acquire);
-    if (paused != _sourcePaused) {
-        _sourcePaused = paused;
-        if (paused) {
-            alSourcePause(_source);
-        } else {
-            alSourcePlay(_source);
-        }
-    }
+    FollowPause(paused);
     if (paused) {
         return;
     }

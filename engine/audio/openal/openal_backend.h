@@ -6,7 +6,9 @@
 // The feeding runs on the backend's own thread (the desktop) or, where a page has no threads, in
 // Update once per frame (Options::ownThread false; the buffers must then outlast a frame). Every
 // OpenAL call after Start is made from the feeding side, pause and resume included, so the game's
-// thread never touches the device: SetPaused only sets a flag the feeder reads.
+// thread never touches the device: SetPaused only sets a flag the feeder reads. Without a thread
+// of its own the feeder is the game's thread, and SetPaused pauses the source at once (a page
+// that is hidden runs no more frames to do it in).
 #pragma once
 
 #include <atomic>
@@ -37,7 +39,7 @@ public:
     const char* Name() const override { return "openal"; }
     bool Start(Mixer& mixer, std::string& error) override;
     void Stop() override;
-    void SetPaused(bool paused) override { _paused.store(paused, std::memory_order_release); }
+    void SetPaused(bool paused) override;
     // Feeds the source when the backend has no thread of its own.
     void Update(float unscaledDeltaTime) override;
     // The source's buffers and the device's own.
@@ -47,11 +49,15 @@ public:
     // Buffers refilled after the first ones, and restarts after the source ran dry.
     uint64_t BuffersFed() const { return _buffersFed.load(std::memory_order_relaxed); }
     uint32_t Underruns() const { return _underruns.load(std::memory_order_relaxed); }
+    // The source is held paused (the feeder has seen the pause).
+    bool IsSourcePaused() const { return _sourceHeld.load(std::memory_order_relaxed); }
 
 private:
     bool OpenDevice(std::string& error);
     void CloseDevice();
     void Fill(unsigned buffer);
+    // Pauses or plays the source as the pause flag says.
+    void FollowPause(bool paused);
     // One round of feeding: follows the pause flag, refills what was played, restarts after a
     // stall.
     void Service();
@@ -70,6 +76,7 @@ private:
     std::atomic<bool> _paused{false};
     std::atomic<uint64_t> _buffersFed{0};
     std::atomic<uint32_t> _underruns{0};
+    std::atomic<bool> _sourceHeld{false};  // _sourcePaused, for other threads
 };
 
 }  // namespace engine

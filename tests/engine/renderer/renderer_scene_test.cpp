@@ -392,6 +392,47 @@ TEST_F(RendererSceneTest, LeavesOutWhatShouldNotShow) {
     EXPECT_GT(Centre().b, Centre().r) << "sky where the box was";
 }
 
+TEST_F(RendererSceneTest, MeshesSmallerThanTheMinimumOnScreenAreLeftOut) {
+    MakeCamera({0, 0, -5}, {0, 0, 0});
+    // A box of 0.05 units at 15 units from the camera spans about a pixel or two on this screen.
+    SceneNode& speck = MakeMesh("box", {0.5f, 0, 10}, RED, Vec3(0.05f));
+    MakeMesh("box", {0, 0, 0}, RED);
+    DrawFrame();
+    EXPECT_EQ(renderer.Stats().meshes, 2) << "everything is drawn by default";
+
+    renderer.Settings().minPixelRadius = 4.0f;
+    DrawFrame();
+    EXPECT_EQ(renderer.Stats().meshes, 1) << "the far speck is left out, the near box drawn";
+    EXPECT_GT(Centre().r, 0.3f) << Centre();
+
+    // Brought close it is large on screen again.
+    speck.SetPosition({0.5f, 0, -3});
+    DrawFrame();
+    EXPECT_EQ(renderer.Stats().meshes, 2);
+}
+
+TEST_F(RendererSceneTest, SmallRoundMeshesAreDrawnWithTheirCoarserStandIn) {
+    MakeCamera({0, 0, -5}, {0, 0, 0});
+    renderer.Settings().shadows = false;
+    // Close by it is large on screen: the full mesh.
+    SceneNode& ball = MakeMesh("sphere", {0, 0, -3}, RED, Vec3(0.2f));
+    DrawFrame();
+    const int64_t full = renderer.Stats().triangles;
+    ASSERT_GT(full, 0);
+
+    // A few pixels across: fewer triangles, still drawn where it is.
+    ball.SetPosition({0, 0, 10});
+    DrawFrame();
+    EXPECT_EQ(renderer.Stats().meshes, 1);
+    EXPECT_LT(renderer.Stats().triangles * 2, full);
+    EXPECT_GT(PixelAt({0, 0, 10}).r, 0.3f) << PixelAt({0, 0, 10});
+
+    // A box has no stand-in: drawn as it is however small.
+    ball.GetComponent<engine::MeshHolder>()->SetMesh("box");
+    DrawFrame();
+    EXPECT_EQ(renderer.Stats().triangles, 12);
+}
+
 TEST_F(RendererSceneTest, SteadyFramesAllocateNothing) {
     MakeCamera({0, 3, -8}, {0, 0, 0});
     MakeMesh("plane", {0, 0, 0}, GREY, Vec3(20.0f));

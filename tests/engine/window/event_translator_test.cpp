@@ -219,6 +219,17 @@ TEST_F(ApplyWindowEventTest, PointersReachInputAsTouches) {
     EXPECT_EQ(input.FindTouch(3)->phase, engine::TouchPhase::Ended);
 }
 
+TEST_F(ApplyWindowEventTest, ACancelledPointerIsReportedCanceledNotEnded) {
+    engine::ApplyWindowEvent(Make(Kind::PointerDown, {30, 40}, 2), input, &ui);
+    input.BeginFrame();
+    EXPECT_TRUE(engine::ApplyWindowEvent(Make(Kind::PointerCancel, {0, 0}, 2), input, &ui));
+    input.BeginFrame();
+    ASSERT_NE(input.FindTouch(2), nullptr);
+    EXPECT_EQ(input.FindTouch(2)->phase, engine::TouchPhase::Canceled);
+    // Where it was: a cancel carries no position of its own.
+    EXPECT_EQ(input.FindTouch(2)->position, Vec2(30, 40));
+}
+
 TEST_F(ApplyWindowEventTest, ResizeSetsTheScreenAndTheInterfaceSize) {
     EXPECT_TRUE(engine::ApplyWindowEvent(Make(Kind::Resized, {540, 960}), input, &ui));
     EXPECT_EQ(engine::Screen::Width(), 540);

@@ -151,6 +151,16 @@ TEST_F(OpenAlBackendTest, FedFromTheFrameWhereThereAreNoThreads) {
         audio.Update(0.016f);
     }
     EXPECT_GT(device->BuffersFed(), 0u);
+
+    // A hidden page runs no frames: the pause reaches the source at once, not at the next one.
+    audio.SetPaused(true);
+    EXPECT_TRUE(device->IsSourcePaused());
+    const uint64_t fed = device->BuffersFed();
+    Wait(150);
+    audio.Update(0.15f);
+    EXPECT_EQ(device->BuffersFed(), fed) << "nothing fed while paused";
+    audio.SetPaused(false);
+    EXPECT_FALSE(device->IsSourcePaused());
     audio.Shutdown();
     EXPECT_GT(Loudest(Heard()), 8000);
 }
