@@ -59,9 +59,10 @@ void VirtualCamera::SetFollow(SceneNode* target, Vec3 offset, engine::FollowSpac
     _followSpace = space;
 }
 
-void VirtualCamera::SetLookAt(SceneNode* target, Vec3 offset) {
+void VirtualCamera::SetLookAt(SceneNode* target, Vec3 offset, engine::FollowSpace space) {
     _lookAt = target;
     _lookAtOffset = offset;
+    _lookAtSpace = space;
 }
 
 void VirtualCamera::SetFieldOfView(float degrees) {
@@ -108,7 +109,9 @@ void VirtualCamera::UpdatePose(float deltaTime) {
         position = follow->Position() + offset;
     }
     if (const SceneNode* lookAt = _lookAt.Get()) {
-        const Vec3 toTarget = lookAt->Position() + _lookAtOffset - position;
+        const Vec3 offset = _lookAtSpace == FollowSpace::Target ? lookAt->Rotation() * _lookAtOffset
+                                                                : _lookAtOffset;
+        const Vec3 toTarget = lookAt->Position() + offset - position;
         // Sitting on the look-at point there is no direction to face: keep the last one.
         if (glm::dot(toTarget, toTarget) > 1e-12f) {
             rotation = LookRotation(toTarget, VEC3_UP);

@@ -7,8 +7,10 @@
 //   - with a follow target, the node moves to the target's position plus `followOffset`, taken in
 //     world axes (FollowSpace::World) or in the target's axes (FollowSpace::Target, the offset
 //     turns with the target; scale is ignored);
-//   - with a look-at target, the node turns so +z faces the target's position + `lookAtOffset`
-//     (world axes), +y up;
+//   - with a look-at target, the node turns so +z faces the target's position + `lookAtOffset`,
+//     +y up; the offset is taken in world axes (`lookAtSpace` World) or in the look-at target's
+//     axes (Target: a point ahead of a vehicle stays ahead of it, and so keeps its place on
+//     screen, however the vehicle turns; scale is ignored);
 //   - noise is added on top of that pose for the output only (the node itself never shakes):
 //     a smooth pseudo-random offset of up to `noisePositionAmplitude` (world units, camera axes)
 //     and `noiseRotationAmplitude` (degrees about the camera's x, y, z), changing about
@@ -33,9 +35,10 @@ namespace engine {
 
 class SceneNode;
 
+// The axes an offset from a target is taken in (followSpace, lookAtSpace).
 enum class FollowSpace : uint8_t {
-    World,   // followOffset in world axes
-    Target,  // followOffset in the follow target's axes
+    World,   // the offset in world axes
+    Target,  // the offset in the target's axes
 };
 
 template <>
@@ -58,6 +61,7 @@ public:
         v("followSpace", _followSpace);
         v("lookAt", _lookAt);
         v("lookAtOffset", _lookAtOffset);
+        v("lookAtSpace", _lookAtSpace);
         v("fieldOfView", _fieldOfView);
         v("noisePositionAmplitude", _noisePositionAmplitude);
         v("noiseRotationAmplitude", _noiseRotationAmplitude);
@@ -74,11 +78,13 @@ public:
 
     void SetFollow(SceneNode* target, Vec3 offset,
                    engine::FollowSpace space = engine::FollowSpace::World);
-    void SetLookAt(SceneNode* target, Vec3 offset = Vec3(0.0f));
+    void SetLookAt(SceneNode* target, Vec3 offset = Vec3(0.0f),
+                   engine::FollowSpace space = engine::FollowSpace::World);
     // The offsets as authored or last set, so that a new target can keep them.
     Vec3 FollowOffset() const { return _followOffset; }
     engine::FollowSpace FollowSpace() const { return _followSpace; }
     Vec3 LookAtOffset() const { return _lookAtOffset; }
+    engine::FollowSpace LookAtSpace() const { return _lookAtSpace; }
     // Vertical, degrees, kept in (0, 180).
     void SetFieldOfView(float degrees);
     float FieldOfView() const { return _fieldOfView; }
@@ -110,6 +116,7 @@ private:
     engine::FollowSpace _followSpace = engine::FollowSpace::World;
     Ref<SceneNode> _lookAt;
     Vec3 _lookAtOffset{0.0f};
+    engine::FollowSpace _lookAtSpace = engine::FollowSpace::World;
     float _fieldOfView = 60.0f;
     Vec3 _noisePositionAmplitude{0.0f};
     Vec3 _noiseRotationAmplitude{0.0f};

@@ -48,7 +48,7 @@ constexpr int DEFAULT_WORKSTATION_LEVEL = 1;
 // Follows and looks at `target`, keeping the camera's authored offsets.
 void Retarget(engine::VirtualCamera& camera, engine::SceneNode* target) {
     camera.SetFollow(target, camera.FollowOffset(), camera.FollowSpace());
-    camera.SetLookAt(target, camera.LookAtOffset());
+    camera.SetLookAt(target, camera.LookAtOffset(), camera.LookAtSpace());
 }
 
 // The stored record made usable: what could not be read is replaced by the defaults, and

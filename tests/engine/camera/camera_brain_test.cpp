@@ -171,6 +171,51 @@ TEST_F(CameraBrainTest, OffsetsReadBackAsGivenSoANewTargetCanKeepThem) {
                glm::normalize(second.Position() + Vec3(0, 1, 0) - mainNode->Position()), 1e-4f);
 }
 
+TEST_F(CameraBrainTest, ALookAtOffsetInTheTargetsAxesKeepsATurningTargetInPlaceOnScreen) {
+    // A chase shot behind a vehicle, looking at a point ahead of it: in the target's axes the
+    // vehicle stays where it was on screen when the road turns; in world axes the point ahead
+    // swings to the side of the vehicle and the vehicle drifts towards the edge of the screen.
+    const engine::Vec2 screen{540.0f, 960.0f};
+    struct Case {
+        const char* name;
+        engine::FollowSpace lookAtSpace;
+        Vec3 lookAtOffset;  // ahead of the vehicle before it turns, in either axes
+        bool keepsItsPlace;
+    };
+    const Case cases[] = {
+        {"target axes", engine::FollowSpace::Target, {0, 0, 9}, true},
+        {"world axes", engine::FollowSpace::World, {0, 0, 9}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneNode& truck = scene.CreateNode("Truck");
+        truck.SetPosition({5, 0, 5});
+        VirtualCamera& chase = Shot("Chase", 10 + static_cast<int>(&c - cases), {0, 0, 0});
+        brain.SetDefaultBlendTime(0.0f);
+        chase.SetFollow(&truck, {0, 15, -14}, engine::FollowSpace::Target);
+        chase.SetLookAt(&truck, c.lookAtOffset, c.lookAtSpace);
+        EXPECT_EQ(chase.LookAtSpace(), c.lookAtSpace);
+        Step();
+        ASSERT_EQ(brain.LiveCamera(), &chase);
+        const Vec3 before = mainCamera->WorldToScreenPoint(truck.Position(), screen);
+
+        for (const float yaw : {90.0f, -90.0f, 45.0f}) {
+            SCOPED_TRACE(yaw);
+            truck.SetRotation(engine::QuatFromEuler({0, yaw, 0}));
+            Step();
+            const Vec3 after = mainCamera->WorldToScreenPoint(truck.Position(), screen);
+            const float moved = glm::length(engine::Vec2(after) - engine::Vec2(before));
+            if (c.keepsItsPlace) {
+                EXPECT_LT(moved, 0.5f) << "pixels";
+            } else {
+                EXPECT_GT(moved, 50.0f) << "pixels: the fault the target axes are for";
+            }
+        }
+        scene.DestroyImmediate(chase.Node());
+        scene.DestroyImmediate(truck);
+    }
+}
+
 TEST_F(CameraBrainTest, NoiseShakesSmoothlyInProportionToTheGainAndGainZeroIsStill) {
     // Two identical shots (the same noise), the second one not live.
     VirtualCamera& shot = Shot("Shaky", 10, {0, 1, 0});
