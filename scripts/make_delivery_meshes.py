@@ -508,7 +508,7 @@ def keep_clear(number):
         boxes.append((x0 - 3, x1 + 3, -300, 300))
     if "overpass" in plan:
         x = plan["overpass"]
-        boxes.append((x - 9, x + 9, -150, 150))
+        boxes.append((x - 9, x + 9, -175, 175))
     return boxes
 
 
@@ -1013,25 +1013,33 @@ def write_river(number, line):
 
 
 def write_overpass(number, line):
-    """A road on pillars crossing high over the level's road along z, ramps down at both ends
-    into the haze."""
+    """A flyover on tall pillars crossing over the level's road along z, ramps down at both ends
+    into the haze. Its deck runs higher than the drive camera (15 m over the truck), so that it
+    never comes between the camera and the truck: from the road it reads as pillars and ramps
+    rising out of the top of the screen."""
     x = PLANS[number]["overpass"]
     mid = line_z_at(line, x)
     base = "meshes/levels/level_%d/" % number
     deck, road, rails = Mesh(), Mesh(), Mesh()
-    half = 5.0
+    half, top, thick = 5.0, 18.0, 0.9
     # Heights along z: level over the road, sloping down far away on both sides.
     profile = [(mid + z, y) for z, y in
-               ((-140, 0.0), (-90, 3.5), (-40, 7.0), (40, 7.0), (90, 3.5), (140, 0.0))]
+               ((-170, 0.0), (-110, top / 2), (-50, top), (50, top), (110, top / 2), (170, 0.0))]
+
+    def height_at(z):
+        for (za, ya), (zb, yb) in zip(profile, profile[1:]):
+            if za <= z <= zb:
+                return ya + (yb - ya) * (z - za) / (zb - za)
+        return 0.0
     for (za, ya), (zb, yb) in zip(profile, profile[1:]):
-        top = [(x - half, ya, za), (x - half, yb, zb), (x + half, yb, zb), (x + half, ya, za)]
-        road.face([add(p, (0, 0.02, 0)) for p in top])
-        under = [(px, py - 0.9, pz) for px, py, pz in top]
+        top_face = [(x - half, ya, za), (x - half, yb, zb), (x + half, yb, zb), (x + half, ya, za)]
+        road.face([add(p, (0, 0.02, 0)) for p in top_face])
+        under = [(px, py - thick, pz) for px, py, pz in top_face]
         deck.face(list(reversed(under)))
         for side in (-1, 1):
             sx = x + side * half
             a, b = (sx, ya, za), (sx, yb, zb)
-            quad = [(sx, ya - 0.9, za), (sx, yb - 0.9, zb), b, a]
+            quad = [(sx, ya - thick, za), (sx, yb - thick, zb), b, a]
             deck.face(quad if side > 0 else list(reversed(quad)))
             rx = x + side * (half - 0.2)
             length = math.hypot(zb - za, yb - ya)
@@ -1043,13 +1051,13 @@ def write_overpass(number, line):
                 y, z = q[1] * c + q[2] * s, q[2] * c - q[1] * s
                 return (rx + q[0], (ya + yb) / 2 + y, (za + zb) / 2 + z)
             rails.extend(wall.mapped(place))
-    for offset in (-70, -14, 14, 70):
-        height = 7.0 - 0.9 if abs(offset) < 40 else 3.5 + 3.5 * (90 - abs(offset)) / 50 - 0.9
+    for offset in (-80, -16, 16, 80):
         pz = mid + offset
-        deck.extend(rounded_box((x, height / 2, pz), (1.0, height / 2, 1.0), 0.2))
+        height = height_at(pz) - thick
+        deck.extend(rounded_box((x, height / 2, pz), (1.2, height / 2, 1.2), 0.2))
         deck.extend(box((x - half, height - 0.5, pz - 1.4), (x + half, height, pz + 1.4)))
-    road.extend(dashes(frames([(x, 7.05, mid - 40.0), (x, 7.05, mid + 40.0)]), 0.0, 0.3, 3.0,
-                       3.0, 0.0))
+    road.extend(dashes(frames([(x, top + 0.05, mid - 50.0), (x, top + 0.05, mid + 50.0)]), 0.0,
+                       0.3, 3.0, 3.0, 0.0))
     deck.write(base + "overpass.obj")
     road.write(base + "overpass_road.obj")
     rails.write(base + "overpass_rails.obj")
