@@ -268,7 +268,21 @@ TEST_F(GameScenePlayTest, ANewPlayersFirstLevelRunsFromLaunchToTheReturnHomeByTa
     EXPECT_EQ(Tutorial().CurrentStep(), 5);
     ASSERT_TRUE(Active("UI/Home/Upgrade/Button"));
     Frames(1);
-    ExpectScreenPointerOn("UI/Home/Upgrade");
+    ExpectScreenPointerOn("UI/Home/Upgrade/PointerSpot");
+    // The hand taps beside the price, never over it, all through its gesture.
+    for (int frame = 0; frame < 90; frame += 5) {
+        const engine::UiRect hand =
+            Node("UI/Tutorial/Pointer/Hand").GetComponent<engine::RectTransform>()->ScreenRect();
+        const engine::UiRect price = Node("UI/Home/Upgrade/Button/Row/Price")
+                                         .GetComponent<engine::RectTransform>()
+                                         ->ScreenRect();
+        EXPECT_TRUE(hand.min.x >= price.max.x || hand.max.x <= price.min.x ||
+                    hand.min.y >= price.max.y || hand.max.y <= price.min.y)
+            << "frame " << frame << ": the hand from " << hand.min.x << "," << hand.min.y << " to "
+            << hand.max.x << "," << hand.max.y << " covers the price from " << price.min.x << ","
+            << price.min.y << " to " << price.max.x << "," << price.max.y;
+        Frames(5);
+    }
     EXPECT_EQ(Text("UI/Home/Upgrade/Button/Caption"), "Upgrade Body");
     EXPECT_EQ(Text("UI/Home/Upgrade/Button/Row/Price"), "-$300");
     ASSERT_GE(income, 300) << "the first upgrade is affordable after a level";
