@@ -66,7 +66,9 @@ uniform sampler2D u_texture;
 out vec4 o_color;
 void main() {
     vec4 texel = texture(u_texture, v_uv);
-    o_color = vec4(v_color.rgb * v_color.a, v_color.a) * (v_uv.x < 0.0 ? vec4(1.0) : texel);
+    // Solid quads carry u = -1; a textured quad's u, interpolated at its very edge, can come out a
+    // hair below 0, which must not draw that column of pixels solid.
+    o_color = vec4(v_color.rgb * v_color.a, v_color.a) * (v_uv.x < -0.5 ? vec4(1.0) : texel);
 }
 )";
 

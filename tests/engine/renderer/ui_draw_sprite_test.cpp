@@ -262,6 +262,40 @@ TEST_F(UiDrawSpriteTest, ScaledUpSpriteEdgesTakeNoColourFromTransparentTexels) {
     EXPECT_GT(faded, 20) << "the red fades out across the middle";
 }
 
+// Plain quads and sprites share one shader: a sprite's edge, wherever it falls between pixels,
+// must never draw as a line of the plain colour (a result panel's star showed one at its side).
+TEST_F(UiDrawSpriteTest, ATransparentSpriteDrawsNothingEvenAtItsEdges) {
+    SpriteAssets assets;
+    SpriteAssets::WritePng(assets.Root() / "sprites" / "clear.png", 4, 4,
+                           std::vector<uint8_t>(4 * 4 * 4, 0));
+    engine::UiRenderer own;
+    std::string error;
+    ASSERT_TRUE(own.Initialize(assets.Root(), error)) << error;
+    SceneNode& canvas = MakeCanvas("hud");
+    // Edges on, beside and between pixel centres all over the screen, at the sizes of icons.
+    const float steps[] = {0.0f, 0.125f, 0.25f, 0.5f, 0.75f, 0.875f};
+    int count = 0;
+    for (float y = 2.0f; y + 40.0f < static_cast<float>(height); y += 41.0f) {
+        for (float x = 2.0f; x + 40.0f < static_cast<float>(width); x += 41.0f, ++count) {
+            const float step = steps[count % std::size(steps)];
+            const Vec2 size(37.5f - step * 8.0f, 37.5f - steps[(count / 3) % std::size(steps)]);
+            MakeSprite(canvas, "clear", {x + step, y + steps[(count + 2) % std::size(steps)]}, size,
+                       {1, 0.7f, 0.2f, 1});
+        }
+    }
+    Step();
+    engine::ClearFramebuffer({0, 0, 0, 1});
+    own.Draw(scene, width, height, engine::Mat4(1.0f), engine::Vec3(0.0f));
+    ASSERT_TRUE(engine::ReadFramebufferRgba(0, 0, width, height, pixels));
+    int lit = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            lit += Pixel(x, y) == NOTHING ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(lit, 0) << "pixels of the plain colour";
+}
+
 TEST_F(UiDrawSpriteTest, UnusableSpritesDrawThePlainColourAndWarnOnce) {
     SpriteAssets assets;
     // Good images where a name escaping the sprites folder would find them.
