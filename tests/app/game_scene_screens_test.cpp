@@ -404,6 +404,62 @@ TEST_F(GameSceneScreensTest,
     EXPECT_GT(right, 200.0f);
 }
 
+TEST_F(GameSceneScreensTest, TheFactorysSignsReadOnASmallPhoneAndShowWholeOrNotAtAll) {
+    constexpr std::string_view FACTORY_SIGN = "Factory/Building/Sign";
+    constexpr float SIGN_SIZE[2] = {640.0f, 104.0f};  // the factory sign's plate, canvas units
+    const float smallPhone = 540.0f / static_cast<float>(width);
+    // The height on screen, in a small phone's pixels, of a world-space canvas' text.
+    const auto textPixels = [&](std::string_view sign) {
+        const engine::SceneNode& node = Node(sign);
+        const float em =
+            Node(std::string(sign) + "/Label").GetComponent<engine::TextLabel>()->FontSize() *
+            node.LossyScale().y;
+        const engine::Vec3 up = node.Up() * (em * 0.5f);
+        return std::abs(ScreenPointOf(node.Position() + up).y -
+                        ScreenPointOf(node.Position() - up).y) *
+               smallPhone;
+    };
+    Launch();
+    RunFor(0.5f);
+    const std::string_view signs[] = {"Factory/BodyStation/NameSign",
+                                      "Factory/WheelsStation/NameSign",
+                                      "Factory/EngineStation/NameSign", FACTORY_SIGN};
+    for (std::string_view sign : signs) {
+        EXPECT_GE(textPixels(sign), MIN_TEXT_PIXELS) << sign << " from the home camera";
+    }
+
+    // From the assembly camera, at every station, the factory's sign is either all on screen or
+    // all off it: never cut by the screen's edge.
+    int settled = 0;
+    beforeFrame = [&] {
+        const engine::VirtualCamera* live = engine->Cameras().LiveCamera();
+        if (live == nullptr || live->Node().Name() != "AssemblyLine" ||
+            engine->Cameras().IsBlending()) {
+            return;
+        }
+        ++settled;
+        const engine::SceneNode& sign = Node(FACTORY_SIGN);
+        int inside = 0;
+        for (const float sx : {-0.5f, 0.5f}) {
+            for (const float sy : {-0.5f, 0.5f}) {
+                const engine::Vec3 corner =
+                    sign.Position() + sign.Right() * (sx * SIGN_SIZE[0] * sign.LossyScale().x) +
+                    sign.Up() * (sy * SIGN_SIZE[1] * sign.LossyScale().y);
+                const engine::Vec2 at = ScreenPointOf(corner);
+                inside += at.x >= 0.0f && at.x <= static_cast<float>(width) && at.y >= 0.0f &&
+                                  at.y <= static_cast<float>(height)
+                              ? 1
+                              : 0;
+            }
+        }
+        EXPECT_TRUE(inside == 0 || inside == 4)
+            << inside << " of the sign's corners on screen at t " << Now();
+    };
+    BuildALoad(1, 1, 1, 3u);
+    beforeFrame = nullptr;
+    EXPECT_GT(settled, 60) << "frames of the assembly camera";
+}
+
 struct ScreenCase {
     int width;
     int height;
