@@ -404,9 +404,62 @@ TEST_F(GameSceneScreensTest,
     EXPECT_GT(right, 200.0f);
 }
 
-TEST_F(GameSceneScreensTest, TheFactorysSignsReadOnASmallPhoneAndShowWholeOrNotAtAll) {
+struct ScreenCase {
+    int width;
+    int height;
+};
+
+class GameSceneLayoutTest : public GameSceneScreensTest,
+                            public ::testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(GameSceneLayoutTest, EveryMomentOfALevelKeepsWhatMattersInsideTheSafeAreaAndApart) {
+    UseScreen(GetParam().width, GetParam().height);
+    Launch();
+    // A new player's first level, played by the built-in player; each change of what is shown is
+    // a moment to check.
+    std::set<std::vector<std::string_view>> moments;
+    const bool played = Autoplay(1, app::DrivingStyle::Perfect, 3u, [&] {
+        const std::vector<std::string_view> shown = Shown();
+        if (moments.insert(shown).second) {
+            ExpectLaidOut("at " + std::to_string(Now()) + " s");
+        }
+        return false;
+    });
+    ASSERT_TRUE(played);
+    const auto seen = [&](std::string_view path) {
+        return std::any_of(moments.begin(), moments.end(), [&](const auto& shown) {
+            return std::find(shown.begin(), shown.end(), path) != shown.end();
+        });
+    };
+    for (std::string_view path : {"UI/Home/PlayButton", "UI/StartDelivery/Button",
+                                  "UI/Tutorial/SwipeHint", "UI/ResultPanel/ContinueButton"}) {
+        EXPECT_TRUE(seen(path)) << path << " was never shown";
+    }
+
+    // Back home with the tutorial on its upgrade step: a station tapped shows its card.
+    ASSERT_EQ(Game().GameplayState(), game::GameplayState::Home);
+    TapStation("BodyStation");
+    ASSERT_TRUE(Active("UI/Home/Upgrade/Button"));
+    ExpectLaidOut("station selected");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GameSceneLayoutTest,
+                         ::testing::Values(ScreenCase{540, 960}, ScreenCase{1080, 1920},
+                                           ScreenCase{1080, 2340}, ScreenCase{1080, 2520},
+                                           ScreenCase{1000, 1000}, ScreenCase{1536, 2048}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
+
+class FactorySignsTest : public GameSceneScreensTest,
+                         public ::testing::WithParamInterface<ScreenCase> {};
+
+// On the usual phone and the tallest one (whose factory camera sees more above the line).
+TEST_P(FactorySignsTest, TheFactorysSignsReadOnASmallPhoneAndShowWholeOrNotAtAll) {
+    UseScreen(GetParam().width, GetParam().height);
     constexpr std::string_view FACTORY_SIGN = "Factory/Building/Sign";
-    constexpr float SIGN_SIZE[2] = {640.0f, 104.0f};  // the factory sign's plate, canvas units
+    constexpr float SIGN_SIZE[2] = {600.0f, 100.0f};  // the factory sign's plate, canvas units
     const float smallPhone = 540.0f / static_cast<float>(width);
     // The height on screen, in a small phone's pixels, of a world-space canvas' text.
     const auto textPixels = [&](std::string_view sign) {
@@ -460,49 +513,8 @@ TEST_F(GameSceneScreensTest, TheFactorysSignsReadOnASmallPhoneAndShowWholeOrNotA
     EXPECT_GT(settled, 60) << "frames of the assembly camera";
 }
 
-struct ScreenCase {
-    int width;
-    int height;
-};
-
-class GameSceneLayoutTest : public GameSceneScreensTest,
-                            public ::testing::WithParamInterface<ScreenCase> {};
-
-TEST_P(GameSceneLayoutTest, EveryMomentOfALevelKeepsWhatMattersInsideTheSafeAreaAndApart) {
-    UseScreen(GetParam().width, GetParam().height);
-    Launch();
-    // A new player's first level, played by the built-in player; each change of what is shown is
-    // a moment to check.
-    std::set<std::vector<std::string_view>> moments;
-    const bool played = Autoplay(1, app::DrivingStyle::Perfect, 3u, [&] {
-        const std::vector<std::string_view> shown = Shown();
-        if (moments.insert(shown).second) {
-            ExpectLaidOut("at " + std::to_string(Now()) + " s");
-        }
-        return false;
-    });
-    ASSERT_TRUE(played);
-    const auto seen = [&](std::string_view path) {
-        return std::any_of(moments.begin(), moments.end(), [&](const auto& shown) {
-            return std::find(shown.begin(), shown.end(), path) != shown.end();
-        });
-    };
-    for (std::string_view path : {"UI/Home/PlayButton", "UI/StartDelivery/Button",
-                                  "UI/Tutorial/SwipeHint", "UI/ResultPanel/ContinueButton"}) {
-        EXPECT_TRUE(seen(path)) << path << " was never shown";
-    }
-
-    // Back home with the tutorial on its upgrade step: a station tapped shows its card.
-    ASSERT_EQ(Game().GameplayState(), game::GameplayState::Home);
-    TapStation("BodyStation");
-    ASSERT_TRUE(Active("UI/Home/Upgrade/Button"));
-    ExpectLaidOut("station selected");
-}
-
-INSTANTIATE_TEST_SUITE_P(Screens, GameSceneLayoutTest,
-                         ::testing::Values(ScreenCase{540, 960}, ScreenCase{1080, 1920},
-                                           ScreenCase{1080, 2340}, ScreenCase{1080, 2520},
-                                           ScreenCase{1000, 1000}, ScreenCase{1536, 2048}),
+INSTANTIATE_TEST_SUITE_P(Screens, FactorySignsTest,
+                         ::testing::Values(ScreenCase{1080, 1920}, ScreenCase{1080, 2520}),
                          [](const auto& info) {
                              return std::to_string(info.param.width) + "x" +
                                     std::to_string(info.param.height);
