@@ -1,9 +1,10 @@
 // The screens of the authored game scene as a player meets them, played by taps and swipes: on
 // phones from 9:16 to 9:21, a square window and a tablet, every moment of a level keeps what
 // matters inside the safe area (clear of notches and rounded corners), on screen and apart, with
-// text large enough to read on a 540 x 960 screen; the station card's three looks; the result
-// panel's pop, its income revealed by a scramble ending on the sale and the money counter's pulse
-// when the money arrives; the wrecked look.
+// text large enough to read on a 540 x 960 screen (the factory's signs too, which the factory
+// camera shows whole or not at all); the station card's three looks; the result panel's pop, its
+// income revealed by a scramble ending on the sale and the money counter's pulse when the money
+// arrives; the wrecked look.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -459,7 +460,6 @@ class FactorySignsTest : public GameSceneScreensTest,
 TEST_P(FactorySignsTest, TheFactorysSignsReadOnASmallPhoneAndShowWholeOrNotAtAll) {
     UseScreen(GetParam().width, GetParam().height);
     constexpr std::string_view FACTORY_SIGN = "Factory/Building/Sign";
-    constexpr float SIGN_SIZE[2] = {600.0f, 100.0f};  // the factory sign's plate, canvas units
     const float smallPhone = 540.0f / static_cast<float>(width);
     // The height on screen, in a small phone's pixels, of a world-space canvas' text.
     const auto textPixels = [&](std::string_view sign) {
@@ -492,12 +492,14 @@ TEST_P(FactorySignsTest, TheFactorysSignsReadOnASmallPhoneAndShowWholeOrNotAtAll
         }
         ++settled;
         const engine::SceneNode& sign = Node(FACTORY_SIGN);
+        // The plate, in canvas units.
+        const engine::Vec2 size = sign.GetComponent<engine::RectTransform>()->SizeDelta();
         int inside = 0;
         for (const float sx : {-0.5f, 0.5f}) {
             for (const float sy : {-0.5f, 0.5f}) {
-                const engine::Vec3 corner =
-                    sign.Position() + sign.Right() * (sx * SIGN_SIZE[0] * sign.LossyScale().x) +
-                    sign.Up() * (sy * SIGN_SIZE[1] * sign.LossyScale().y);
+                const engine::Vec3 corner = sign.Position() +
+                                            sign.Right() * (sx * size.x * sign.LossyScale().x) +
+                                            sign.Up() * (sy * size.y * sign.LossyScale().y);
                 const engine::Vec2 at = ScreenPointOf(corner);
                 inside += at.x >= 0.0f && at.x <= static_cast<float>(width) && at.y >= 0.0f &&
                                   at.y <= static_cast<float>(height)
