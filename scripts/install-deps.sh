@@ -7,6 +7,8 @@
 #   scripts/install-deps.sh fuzz    what building and running the libFuzzer harnesses needs
 #   scripts/install-deps.sh screenshot  building the game plus Python's imaging library, which
 #                                   puts the README's strip of screenshots together
+#   scripts/install-deps.sh font    what scripts/make_font.sh needs: Debian's DejaVu fonts and
+#                                   the font tools that cut the game's font out of them
 #   scripts/install-deps.sh web     what the browser build and its test need: emscripten (with
 #                                   the acorn module its JavaScript optimiser uses), the header-only
 #                                   libraries, Chromium, Mesa's software GL for its WebGL, and
@@ -20,6 +22,7 @@ build_packages=(cmake make g++ pkg-config libglm-dev nlohmann-json3-dev libbulle
 # clang with its runtime library gives -fsanitize=fuzzer (libFuzzer) for fuzz/.
 fuzz_packages=(clang libclang-rt-14-dev)
 screenshot_packages=(python3 python3-pil)
+font_packages=(fonts-dejavu-core fonttools)
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format "${fuzz_packages[@]}")
 web_packages=(cmake make emscripten node-acorn libglm-dev nlohmann-json3-dev libstb-dev chromium
               python3 libegl-mesa0 libgl1-mesa-dri)
@@ -29,8 +32,9 @@ case "${1:-build}" in
   test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
   fuzz) wanted=("${build_packages[@]}" "${fuzz_packages[@]}") ;;
   screenshot) wanted=("${build_packages[@]}" "${screenshot_packages[@]}") ;;
+  font) wanted=("${font_packages[@]}") ;;
   web) wanted=("${web_packages[@]}") ;;
-  *) echo "install-deps: unknown group '$1' (expected 'build', 'test', 'fuzz', 'screenshot' or 'web')" >&2
+  *) echo "install-deps: unknown group '$1' (expected 'build', 'test', 'fuzz', 'screenshot', 'font' or 'web')" >&2
      exit 2 ;;
 esac
 

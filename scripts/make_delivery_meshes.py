@@ -54,19 +54,40 @@ class Mesh:
         return out
 
     def write(self, path):
+        """Writes the mesh compactly, for the browser's download: each position once, just
+        before the first face that uses it, and the faces' corners counted back from the latest
+        position (negative indices, mostly the same few numbers, which compress well). The game
+        builds the same mesh from it as from a position per corner: a flat face's corners get
+        their own vertices whatever positions they share, so flat corners that print the same
+        share one; a smooth face's corners keep the positions they were given, as its normals
+        are smoothed across the corners that share a position."""
         full = os.path.join(ROOT, path)
         os.makedirs(os.path.dirname(full), exist_ok=True)
+        smooth = {i for group, face in self.faces if group for i in face}
         lines = ["# " + path + ", written by scripts/make_delivery_meshes.py"]
-        lines += ["v %.4f %.4f %.4f" % tuple(0.0 if abs(c) < 5e-5 else c for c in p)
-                  for p in self.verts]
+        written = {}  # the position's text (or its index, when smooth) -> its number in the file
         group = None
-        for smooth, face in self.faces:
-            if smooth != group:
-                lines.append("s %s" % (smooth if smooth else "off"))
-                group = smooth
-            lines.append("f " + " ".join(str(i) for i in face))
+        for smooth_group, face in self.faces:
+            corners = []
+            for i in face:
+                text = " ".join(number(c) for c in self.verts[i - 1])
+                key = i if i in smooth else text
+                if key not in written:
+                    written[key] = len(written) + 1
+                    lines.append("v " + text)
+                corners.append(written[key])
+            if smooth_group != group:
+                lines.append("s %s" % (smooth_group if smooth_group else "off"))
+                group = smooth_group
+            lines.append("f " + " ".join(str(c - len(written) - 1) for c in corners))
         with open(full, "w", encoding="ascii") as out:
             out.write("\n".join(lines) + "\n")
+
+
+def number(c):
+    """A coordinate to a tenth of a millimetre, without the zeros that end it ("1.5", "0")."""
+    text = "%.4f" % (0.0 if abs(c) < 5e-5 else c)
+    return text.rstrip("0").rstrip(".")
 
 
 def add(a, b):

@@ -9,7 +9,7 @@
 //   carfactory_frame_log()          with --measure: a JSON list of the frames drawn so far, each
 //                                   [gameplay state, draw calls, milliseconds in all, in the
 //                                   game's frames, in recording the drawing, since the previous
-//                                   drawn frame] (then emptied)
+//                                   drawn frame, triangles, level] (then emptied)
 // Both autoplay and play_touches touch the canvas through the page's own touch handlers
 // (touch_relay.h). Arguments (the page passes them from its query): --seed N makes the game's
 // chances repeat, --frames-per-draw N plays N frames of the game per frame drawn, --measure makes
@@ -50,6 +50,8 @@ constexpr const char* ASSETS = "/assets";
 constexpr const char* STORAGE_KEY = "carfactory";
 // Meshes smaller than this on screen (bounding-sphere radius, pixels) are not drawn.
 constexpr float MIN_PIXEL_RADIUS = 1.0f;
+// Casters smaller than this on screen (the same radius) are drawn without their shadows.
+constexpr float MIN_SHADOW_PIXEL_RADIUS = 4.0f;
 
 // Lives from main until the page is closed: the browser keeps calling back into it.
 struct Game {
@@ -182,6 +184,9 @@ int main(int argc, char** argv) {
     // fewer sides anyway): a crowd's heads, eyes and hands seen from the road are hundreds of
     // thousands of triangles that a software rasteriser would spend a frame on.
     g_game->renderer.Settings().minPixelRadius = MIN_PIXEL_RADIUS;
+    // Small parts keep no shadow of their own: at the crowd that is over a third of the frame's
+    // triangles, and on the ground a few pixels of hands' shadows' tips.
+    g_game->renderer.Settings().minShadowPixelRadius = MIN_SHADOW_PIXEL_RADIUS;
     const double drawing = emscripten_performance_now();
     engine::Screen::SetSize(g_game->page.Width(), g_game->page.Height());
     game::PlayerPreferences::UseStorage(std::make_unique<engine::BrowserStorage>(STORAGE_KEY));
@@ -213,14 +218,15 @@ int main(int argc, char** argv) {
         drawn = g_game->page.Frames();
         if (g_game->measuring) {
             const game::GameManager* manager = g_game->relay->Probe().Manager();
-            char entry[160];
-            std::snprintf(entry, sizeof entry, "%s[%d,%d,%.3f,%.3f,%.3f,%.3f,%lld]",
+            char entry[176];
+            std::snprintf(entry, sizeof entry, "%s[%d,%d,%.3f,%.3f,%.3f,%.3f,%lld,%d]",
                           g_game->frameLog.empty() ? "" : ",",
                           manager ? static_cast<int>(manager->GameplayState()) : -1,
                           g_game->renderer.Stats().drawCalls, g_game->page.FrameMilliseconds(),
                           g_game->page.GameMilliseconds(), g_game->renderer.Stats().cpuMilliseconds,
                           g_game->page.IntervalMilliseconds(),
-                          static_cast<long long>(g_game->renderer.Stats().triangles));
+                          static_cast<long long>(g_game->renderer.Stats().triangles),
+                          manager ? manager->CurrentLevel() : -1);
             g_game->frameLog += entry;
         }
         if (drawn == 1) {

@@ -26,6 +26,12 @@ struct RenderSettings {
     // with their coarser stand-ins whatever this is.) It is a choice of the device, not of the
     // scene: the renderer always takes its own, also under a scene's lighting.
     float minPixelRadius = 0.0f;
+    // Casters smaller than this on screen (the same radius, pixels) are drawn without their
+    // shadows: a small part's shadow falls mostly under a larger one's (an eye's, a hand's under
+    // the head's and the arm's), where the ground is darkened once, yet costs the rasteriser its
+    // triangles all the same. 0 gives every caster its shadow. Like minPixelRadius, the device's
+    // choice: the renderer always takes its own.
+    float minShadowPixelRadius = 0.0f;
 };
 
 }  // namespace engine

@@ -123,12 +123,14 @@ struct Renderer::Impl {
     }
 
     // Culls each item and its shadow against the view and the fog (frustum.h), leaves out those
-    // under `minPixelRadius` on screen (0: none), picks the coarser stand-ins of small ones and
-    // sorts the visible ones into the opaque and translucent lists.
+    // under `minPixelRadius` on screen (0: none) and the shadows of those under
+    // `minShadowPixelRadius`, picks the coarser stand-ins of small ones and sorts the visible ones
+    // into the opaque and translucent lists.
     // `pixelsPerUnit` is the size on screen, in pixels, of one world unit at one unit from the
     // camera.
     void Classify(const Frustum& frustum, const FogCutoff& fog, Vec3 cameraPosition,
-                  Vec3 lightDirection, bool shadows, float pixelsPerUnit, float minPixelRadius) {
+                  Vec3 lightDirection, bool shadows, float pixelsPerUnit, float minPixelRadius,
+                  float minShadowPixelRadius) {
         for (size_t i = 0; i < items.size(); ++i) {
             MeshPass::Item& item = items[i];
             const Mat4& m = item.localToWorld;
@@ -146,7 +148,7 @@ struct Renderer::Impl {
             }
             item.inView =
                 SphereInFrustum(frustum, center, radius) && !fog.HidesMesh({center, radius});
-            if (shadows && item.castShadows) {
+            if (shadows && item.castShadows && pixels >= minShadowPixelRadius) {
                 const Sphere shadow = ShadowSphere(center, radius, lightDirection);
                 item.shadowInView = SphereInFrustum(frustum, shadow.center, shadow.radius) &&
                                     !fog.HidesShadow(shadow);
@@ -261,7 +263,7 @@ void Renderer::Render(const Scene& scene, int width, int height) {
             FogCutoff::Of(settings.fogStart, settings.fogEnd, cameraPosition,
                           Vec3(settings.fogColor) == Vec3(settings.skyBottomColor));
         impl.Classify(frustum, fog, cameraPosition, shadowDirection, shadows, pixelsPerUnit,
-                      _settings.minPixelRadius);
+                      _settings.minPixelRadius, _settings.minShadowPixelRadius);
 
         MeshPass::View meshView;
         meshView.viewProjection = viewProjection;

@@ -5,7 +5,8 @@
 //   - the busiest frames of the first level in headless Chromium's software WebGL at 540 x 960:
 //     every drawn frame is timed up to a pixel read back (the game's frames, the drawing and the
 //     wait for the rasteriser), and the median of the frames with the most draw calls is given,
-//     beside the interval between drawn frames.
+//     and of those with the most triangles (the drive past the crowd, which a software
+//     rasteriser finds the hardest), beside the interval between drawn frames.
 //
 //   node web/test/figures.mjs [--loads N]     (after scripts/web-test.sh, or scripts/web.sh --build-only)
 // CARFACTORY_WEBGL=swiftshader measures with Chromium's own rasteriser instead of Mesa's.
@@ -59,16 +60,20 @@ try {
   const phone = await newPhone(browser, { width: 540, height: 960 });
   await openGame(phone.page, server.url + '?seed=7&measure', phone.messages);
   await phone.page.evaluate(() => window.carfactory.autoplay(1, 7));
-  const frames = [];
+  const logged = [];
   await waitFor(phone.page, () => ({ status: window.carfactory.status(), log: window.carfactory.frameLog() }),
                 (value) => {
-                  frames.push(...value.log);
+                  logged.push(...value.log);
                   return value.status.relay !== 'playing';
                 }, { timeout: 400000, every: 500, what: 'the measured level' });
   // Each frame: [state, draw calls, ms in all (drawing finished), game, recording, interval,
-  // triangles].
+  // triangles, level]. The home screen of the next level, drawn before the player is seen to
+  // have stopped, is not the first level's.
+  const frames = logged.filter((frame) => frame[7] === logged[0][7]);
   const most = Math.max(...frames.map(([, drawCalls]) => drawCalls));
   const busiest = frames.filter(([, drawCalls]) => drawCalls >= 0.9 * most);
+  const mostTriangles = Math.max(...frames.map((frame) => frame[6]));
+  const heaviest = frames.filter((frame) => frame[6] >= 0.9 * mostTriangles);
   const names = ['home', 'assembly', 'loading', 'drive', 'sale'];
   const line = (what, list) =>
     `${what}: ${list.length} frames, median ${median(list.map((f) => f[2])).toFixed(1)} ms drawn and finished ` +
@@ -78,6 +83,8 @@ try {
   console.log(line('all frames of the first level at 540 x 960', frames));
   console.log(line(`busiest frames (>= 90% of the most draw calls, ${most})`, busiest) +
               `, slowest ${Math.max(...busiest.map((f) => f[2])).toFixed(1)} ms`);
+  console.log(line(`heaviest frames (>= 90% of the most triangles, ${(mostTriangles / 1000).toFixed(0)}k)`, heaviest) +
+              `, slowest ${Math.max(...heaviest.map((f) => f[2])).toFixed(1)} ms`);
   for (let state = 0; state < names.length; ++state) {
     const list = frames.filter(([s]) => s === state);
     if (list.length) {

@@ -264,6 +264,10 @@ TEST_F(RendererShadowTest, NoShadowWhenTurnedOffOrTheCasterOptsOut) {
     box->GetComponent<engine::MeshRenderer>()->SetCastShadows(false);
     check("caster opts out");
     box->GetComponent<engine::MeshRenderer>()->SetCastShadows(true);
+    renderer.Settings().minShadowPixelRadius = 1000.0f;
+    check("caster smaller on screen than the smallest given a shadow");
+    EXPECT_EQ(renderer.Stats().meshes, 2) << "the caster itself is still drawn";
+    renderer.Settings().minShadowPixelRadius = 0.0f;
     renderer.Settings().lightDirection = {0, 1, 0};
     check("light from below the ground");
 }

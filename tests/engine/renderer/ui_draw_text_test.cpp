@@ -133,7 +133,11 @@ TEST(UiDrawFontTest, AtlasCoversPrintableAsciiAndLatinOne) {
         const auto& glyph = atlas.GlyphFor(c);
         EXPECT_TRUE(glyph.present && !glyph.empty && glyph.advance > 0) << "'" << char(c) << "'";
     }
-    EXPECT_TRUE(atlas.GlyphFor(0xE9).present) << "e acute";
+    // The shipped font is cut down to what the atlas bakes (scripts/make_font.sh): every Latin-1
+    // character is still the font's own, none the replacement.
+    for (uint32_t c = 0xA0; c <= 0xFF; ++c) {
+        EXPECT_TRUE(atlas.GlyphFor(c).present) << "U+" << std::hex << c;
+    }
     EXPECT_EQ(&atlas.GlyphFor(0x4E2D), &atlas.GlyphFor('?')) << "beyond the atlas: replacement";
     EXPECT_LT(atlas.Kerning('A', 'V'), 0.0f) << "kerning pairs from the font";
 }
