@@ -183,6 +183,7 @@ bool Renderer::Initialize(const std::filesystem::path& assetsRoot, std::string& 
         error = "renderer: " + error;
         return false;
     }
+    _impl->particlePass.Prime();
     _impl->initialized = true;
     // The 3D passes work without the UI, so a UI failure is reported but does not stop them.
     std::string uiError;
