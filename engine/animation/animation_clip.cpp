@@ -24,8 +24,8 @@ void AnimationClip::AddTrack(AnimationTrack track) {
         } else if (track.property == AnimationProperty::EulerAngles) {
             held.rotation = glm::normalize(QuatFromEuler(Vec3(value)));
         }
-        // The node's setter normalises what it is given: kept as a value it leaves unchanged,
-        // so that a node already showing it can be told by comparing.
+        // The node's setter normalises what it is given: kept in a form that normalising leaves
+        // as it is, so that comparing tells a node that already shows it.
         for (int i = 0; i < 3 && glm::normalize(held.rotation) != held.rotation; ++i) {
             held.rotation = glm::normalize(held.rotation);
         }
