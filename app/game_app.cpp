@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "app/frame_hook.h"
 #include "app/save_location.h"
 #include "app/touch_script.h"
+#include "engine/audio/silent_backend.h"
 #include "engine/core/guid.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -183,7 +185,15 @@ int GameApp::RunGame(const RunOptions& options) {
     if (windowed && !options.autoplay) {
         // A player hears the game; headless, screenshot and autoplay runs stay silent.
         engine::DesktopAudio::Start(engine.Audio());
+    } else {
+        // Nobody hears a silent run nor reads its levels: the mixer only keeps time.
+        std::string unused;
+        engine.Audio().UseBackend(
+            std::make_unique<engine::SilentBackend>(engine::SilentBackend::Levels::Unmetered),
+            unused);
     }
+    // Nobody sees a headless run that takes no screenshot: poses only there to be seen are left.
+    engine.Animators().SetUndrawn(!windowed && !screenshot);
     if (setScreen) {
         engine.Ui().SetScreenSize(engine::Vec2(screenWidth, screenHeight));
     }

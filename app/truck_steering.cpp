@@ -236,17 +236,9 @@ const std::vector<std::vector<engine::Vec2>>& TruckSteering::Lanes(game::Deliver
     _lanes.push_back(line("_crossroadPathRight", 0.0f));
     _lanes.push_back(line("_crossroadPathLeft", 0.0f));
     std::erase_if(_lanes, [](const auto& lane) { return lane.size() < 2; });
-    return _lanes;
-}
-
-void TruckSteering::PutOnLane(RoadBody& body, const game::TrafficCar& car) const {
-    // Within this far of a lane's line, and facing along it, a car keeps to that lane.
-    constexpr float ON_LANE = 1.5f;
-    constexpr float ALONG_LANE = 0.9f;
-    const engine::Vec3 position = car.Node().Position();
-    const engine::Vec2 at{position.x, position.z};
-    float best = ON_LANE;
+    _laneSegments.clear();
     for (const std::vector<engine::Vec2>& lane : _lanes) {
+        std::vector<LaneSegment>& segments = _laneSegments.emplace_back();
         float start = 0.0f;
         for (size_t i = 0; i + 1 < lane.size(); ++i) {
             const engine::Vec2 segment = lane[i + 1] - lane[i];
@@ -254,15 +246,40 @@ void TruckSteering::PutOnLane(RoadBody& body, const game::TrafficCar& car) const
             if (length <= 0.0f) {
                 continue;
             }
-            const engine::Vec2 direction = segment / length;
-            const float t = std::clamp(glm::dot(at - lane[i], direction), 0.0f, length);
-            const float distance = glm::distance(at, lane[i] + direction * t);
-            if (distance < best && glm::dot(direction, body.box.forward) > ALONG_LANE) {
-                best = distance;
-                body.lane = &lane;
-                body.along = start + t;
-            }
+            segments.push_back({lane[i], segment / length, length, start});
             start += length;
+        }
+    }
+    return _lanes;
+}
+
+void TruckSteering::PutOnLane(RoadBody& body, const game::TrafficCar& car) const {
+    // Within this far of a lane's line, and facing along it, a car keeps to that lane.
+    constexpr float ON_LANE = 1.5f;
+    constexpr float ALONG_LANE = 0.9f;
+    // Leaves out, before measuring, a segment that cannot be nearer than this beyond its
+    // length from its first point (with room for rounding).
+    constexpr float ROUNDING = 1e-3f;
+    const engine::Vec3 position = car.Node().Position();
+    const engine::Vec2 at{position.x, position.z};
+    float best = ON_LANE;
+    for (size_t l = 0; l < _laneSegments.size(); ++l) {
+        for (const LaneSegment& segment : _laneSegments[l]) {
+            if (glm::dot(segment.direction, body.box.forward) <= ALONG_LANE) {
+                continue;
+            }
+            const engine::Vec2 apart = at - segment.from;
+            const float reach = best + segment.length + ROUNDING;
+            if (glm::dot(apart, apart) > reach * reach) {
+                continue;
+            }
+            const float t = std::clamp(glm::dot(apart, segment.direction), 0.0f, segment.length);
+            const float distance = glm::distance(at, segment.from + segment.direction * t);
+            if (distance < best) {
+                best = distance;
+                body.lane = &_lanes[l];
+                body.along = segment.start + t;
+            }
         }
     }
     if (body.lane != nullptr) {

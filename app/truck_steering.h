@@ -137,8 +137,18 @@ private:
     float _wanted = 0.0f;
     std::vector<Seen> _seen;
     double _seenAt = 0.0;
+    // A piece of a lane between two of its points, measured once per route.
+    struct LaneSegment {
+        engine::Vec2 from{0.0f};
+        engine::Vec2 direction{0.0f};  // unit length
+        float length = 0.0f;           // more than 0
+        float start = 0.0f;            // the lane's length before it
+    };
+
     engine::Ref<game::DeliveryRoute> _lanesOf;
     std::vector<std::vector<engine::Vec2>> _lanes;
+    // The segments of each lane of _lanes, in the same order.
+    std::vector<std::vector<LaneSegment>> _laneSegments;
     std::optional<engine::Vec3> _truckBefore;
     double _truckBeforeAt = 0.0;
     float _speed = 20.0f;

@@ -36,6 +36,7 @@
 #include "app/play_session.h"
 #include "app/save_location.h"
 #include "bench/bench_stats.h"
+#include "engine/audio/silent_backend.h"
 #include "engine/core/guid.h"
 #include "engine/core/random.h"
 #include "engine/input/screen.h"
@@ -89,15 +90,27 @@ private:
     std::filesystem::path _path;
 };
 
+// How the frames are used: drawn (or timed as a player's frames, whose poses are drawn and
+// whose sound is heard), or a headless run's, which nobody sees nor hears.
+enum class Run { Drawn, Headless };
+
 // The game scene played by the autoplayer, frame by frame.
 class PlayedGame {
 public:
-    PlayedGame() {
+    explicit PlayedGame(Run run = Run::Drawn) {
         engine::Guid::SetDeterministicSeed(7);
         engine::Random::Shared().Seed(7u);
         engine::Screen::SetSize(WIDTH, HEIGHT);
         app::SaveLocation::Use(_save.File());
         _engine = std::make_unique<engine::Engine>(CARFACTORY_ASSETS_DIR);
+        if (run == Run::Headless) {
+            // As `carfactory --headless` has it: nobody hears the mix nor sees the poses.
+            std::string unused;
+            _engine->Audio().UseBackend(
+                std::make_unique<engine::SilentBackend>(engine::SilentBackend::Levels::Unmetered),
+                unused);
+            _engine->Animators().SetUndrawn(true);
+        }
         _engine->Ui().SetScreenSize(engine::Vec2(WIDTH, HEIGHT));
         engine::RegisterEngineComponents(_engine->Registry());
         game::RegisterGameComponents(_engine->Registry());
@@ -241,7 +254,7 @@ BENCHMARK(BM_GameFrame_DriveFullLoad)->UseManualTime()->Unit(benchmark::kMicrose
 // least 1000), and the wall milliseconds each gameplay state costs per second of game time in it
 // ("ms/s home", ...), which show where a level's time goes.
 void BM_HeadlessAutoplay(benchmark::State& state) {
-    PlayedGame game;
+    PlayedGame game(Run::Headless);
     if (!game.Error().empty()) {
         state.SkipWithError(game.Error().c_str());
         return;
@@ -292,9 +305,14 @@ namespace {
 // all in view then, with the truck's price label and the level and money panels.
 constexpr float CROWD_IN_VIEW = 140.0f;
 
-bool NearingTheCrowd(PlayedGame& game, const engine::SceneNode& crowd) {
+// The routes the levels take in turn.
+constexpr int ROUTES = 6;
+
+bool NearingTheCrowd(PlayedGame& game, const engine::SceneNode& crowd, int routeLevel) {
     const game::DeliveryTruck* truck = game.Truck();
-    if (!game.Driving() || truck == nullptr) {
+    const game::GameManager* manager = game::GameManager::Instance();
+    if (!game.Driving() || truck == nullptr || manager == nullptr ||
+        (manager->CurrentLevel() - routeLevel) % ROUTES != 0) {
         return false;
     }
     const game::FactoryManager* factory = game::FactoryManager::Instance();
@@ -306,14 +324,18 @@ bool NearingTheCrowd(PlayedGame& game, const engine::SceneNode& crowd) {
 }
 
 // The game scene drawn at 1080 x 1920 offscreen (llvmpipe where there is no GPU) at its busiest
-// moment (above). Set-up plays levels 1 and 2 and brings level 3 to the crowd; each iteration
-// then runs one game frame (and the autoplayer after it), untimed, and draws it: the time of
-// Renderer::Render followed by glFinish is the iteration's time. Between two crowds the game
-// plays on without drawing. Reported as the renderer benchmark does: "median ms", the CPU time
-// of Render on the calling thread ("cpu ms"), the processor time of all threads per frame
-// ("work ms", the rasteriser's included; it hardly changes with the machine's load), what was
-// drawn, and allocations per drawn frame. Goal: median under 16.6 ms.
+// moment (above), on the route of the level given as the argument: levels take the six routes in
+// turn, so 3 is the country curves with the first full load and 6 the town, the richest scenery
+// with the fastest traffic. Set-up plays the levels before it and brings it to the crowd; each
+// iteration then runs one game frame (and the autoplayer after it), untimed, and draws it: the
+// time of Renderer::Render followed by glFinish is the iteration's time. Between two crowds the
+// game plays on without drawing, through the levels of the other routes, to the next level on
+// the same route. Reported as the renderer benchmark does: "median ms", the CPU time of Render on
+// the calling thread ("cpu ms"), the processor time of all threads per frame ("work ms", the
+// rasteriser's included; it hardly changes with the machine's load), what was drawn, and
+// allocations per drawn frame. Goal: median under 16.6 ms.
 void BM_GameRender_NearingTheCrowd(benchmark::State& state) {
+    const auto routeLevel = static_cast<int>(state.range(0));
     std::string why;
     if (fixtures::GlContext::Get(&why, WIDTH, HEIGHT) == nullptr) {
         state.SkipWithError(("no GL context: " + why).c_str());
@@ -332,14 +354,16 @@ void BM_GameRender_NearingTheCrowd(benchmark::State& state) {
         return;
     }
     const auto playToTheCrowd = [&]() {
-        for (int i = 0; i < MAX_FRAMES_TO_DRIVE && !NearingTheCrowd(game, crowd->Node()); ++i) {
+        for (int i = 0;
+             i < ROUTES * MAX_FRAMES_TO_DRIVE && !NearingTheCrowd(game, crowd->Node(), routeLevel);
+             ++i) {
             if (!game.Driving() && !game.PlayToDrive()) {
                 return false;
             }
             game.Frame();
             game.AfterFrame();
         }
-        return NearingTheCrowd(game, crowd->Node());
+        return NearingTheCrowd(game, crowd->Node(), routeLevel);
     };
     if (!playToTheCrowd()) {
         state.SkipWithError(("the truck never neared the crowd: " + game.Error()).c_str());
@@ -360,7 +384,7 @@ void BM_GameRender_NearingTheCrowd(benchmark::State& state) {
     for (auto _ : state) {
         game.Frame();
         game.AfterFrame();
-        if (!NearingTheCrowd(game, crowd->Node())) {
+        if (!NearingTheCrowd(game, crowd->Node(), routeLevel)) {
             ++crowds;
             if (!playToTheCrowd()) {
                 state.SkipWithError("the truck never neared the crowd again");
@@ -396,6 +420,8 @@ void BM_GameRender_NearingTheCrowd(benchmark::State& state) {
     state.counters["crowds"] = crowds;
 }
 BENCHMARK(BM_GameRender_NearingTheCrowd)
+    ->ArgName("level")
+    ->DenseRange(3, 6)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);

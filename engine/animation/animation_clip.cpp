@@ -4,11 +4,32 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/rotation.h"
+
 namespace engine {
 
 void AnimationClip::AddTrack(AnimationTrack track) {
     std::stable_sort(track.keys.begin(), track.keys.end(),
                      [](const AnimationKey& a, const AnimationKey& b) { return a.time < b.time; });
+    HeldValue& held = _held.emplace_back();
+    held.held = !track.keys.empty() &&
+                std::all_of(track.keys.begin(), track.keys.end(), [&](const AnimationKey& key) {
+                    return key.value == track.keys.front().value;
+                });
+    if (held.held) {
+        const Vec4 value = track.keys.front().value;
+        held.vector = Vec3(value);
+        if (track.property == AnimationProperty::Rotation) {
+            held.rotation = glm::normalize(Quat(value.w, value.x, value.y, value.z));
+        } else if (track.property == AnimationProperty::EulerAngles) {
+            held.rotation = glm::normalize(QuatFromEuler(Vec3(value)));
+        }
+        // The node's setter normalises what it is given: kept in a form that normalising leaves
+        // as it is, so that comparing tells a node that already shows it.
+        for (int i = 0; i < 3 && glm::normalize(held.rotation) != held.rotation; ++i) {
+            held.rotation = glm::normalize(held.rotation);
+        }
+    }
     _tracks.push_back(std::move(track));
 }
 

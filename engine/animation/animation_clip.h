@@ -82,11 +82,21 @@ public:
     // A track's value at clip time `time` (xyz, or a quaternion in xyzw).
     static Vec4 Sample(const AnimationTrack& track, float time);
 
+    // A track whose keys all hold one value: the same pose at every time.
+    struct HeldValue {
+        bool held = false;
+        Vec3 vector{0.0f};                      // a position or scale
+        Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  // a rotation, either kind, unit length
+    };
+    // One per track, in the order of Tracks().
+    const std::vector<HeldValue>& HeldValues() const { return _held; }
+
 private:
     std::string _name;
     float _length = 0.0f;
     bool _loop = false;
     std::vector<AnimationTrack> _tracks;
+    std::vector<HeldValue> _held;
     std::vector<AnimationClipEvent> _events;
 };
 

@@ -42,6 +42,7 @@ Animator::Animator(const Animator& other)
     : Component(other),
       _controllerPath(other._controllerPath),
       _speed(other._speed),
+      _culling(other._culling),
       _controller(other._controller),
       _controllerFromCode(other._controllerFromCode),
       _overrides(other._overrides) {}
@@ -445,6 +446,7 @@ void Animator::ApplyPlayback(const Playback& playback, float weight) {
     const AnimationClip& clip = *playback.clip;
     const float time = clip.LocalTime(playback.time);
     const std::vector<AnimationTrack>& tracks = clip.Tracks();
+    const std::vector<AnimationClip::HeldValue>& held = clip.HeldValues();
     const size_t count = std::min(tracks.size(), playback.targets.size());
     for (size_t i = 0; i < count; ++i) {
         SceneNode* node = playback.targets[i].Get();
@@ -452,6 +454,11 @@ void Animator::ApplyPlayback(const Playback& playback, float weight) {
             continue;
         }
         const AnimationTrack& track = tracks[i];
+        if (weight >= 1.0f && held[i].held) {
+            // The same value at every time: written only when the node no longer has it.
+            ApplyHeld(*node, track.property, held[i]);
+            continue;
+        }
         const Vec4 value = AnimationClip::Sample(track, time);
         switch (track.property) {
             case AnimationProperty::Position: {
@@ -475,6 +482,28 @@ void Animator::ApplyPlayback(const Playback& playback, float weight) {
                 break;
             }
         }
+    }
+}
+
+void Animator::ApplyHeld(SceneNode& node, AnimationProperty property,
+                         const AnimationClip::HeldValue& held) {
+    switch (property) {
+        case AnimationProperty::Position:
+            if (node.LocalPosition() != held.vector) {
+                node.SetLocalPosition(held.vector);
+            }
+            break;
+        case AnimationProperty::Scale:
+            if (node.LocalScale() != held.vector) {
+                node.SetLocalScale(held.vector);
+            }
+            break;
+        case AnimationProperty::Rotation:
+        case AnimationProperty::EulerAngles:
+            if (node.LocalRotation() != held.rotation) {
+                node.SetLocalRotation(held.rotation);
+            }
+            break;
     }
 }
 

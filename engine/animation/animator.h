@@ -6,6 +6,11 @@
 //   "controller": "animations/arm.json"   a file with a "controller" section, relative to the
 //                                           assets folder (format: animation_library.h)
 //   "speed": 1.0                           multiplies every state's speed
+//   "cullingMode": "alwaysAnimate"         or "cullUpdateTransforms": in a run that draws
+//                                           nothing (AnimatorSystem::SetUndrawn), the animator
+//                                           keeps its time, fires its events and takes its
+//                                           transitions but writes no pose; for animators whose
+//                                           pose is only there to be seen (a crowd's idling)
 // The controller loads when the animator wakes (through the current system's library); a
 // controller given in code (SetController) takes the place of the file. A missing or broken
 // file is logged with its path and fault, and the animator then does nothing.
@@ -30,12 +35,14 @@
 // afresh in the default state with default parameters.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/animation/animation_clip.h"
 #include "engine/animation/animator_overrides.h"
 #include "engine/core/object.h"
 #include "engine/scene/component.h"
@@ -61,6 +68,14 @@ struct AnimatorStateInfo {
     bool IsName(std::string_view stateName) const { return valid && name == stateName; }
 };
 
+// Whether an animator writes its pose when nothing draws the scene.
+enum class AnimatorCulling : uint8_t { AlwaysAnimate, CullUpdateTransforms };
+
+template <>
+struct EnumNames<AnimatorCulling> {
+    static constexpr std::array<std::string_view, 2> NAMES{"alwaysAnimate", "cullUpdateTransforms"};
+};
+
 class Animator : public Component {
 public:
     static constexpr std::string_view TYPE_NAME = "Animator";
@@ -73,6 +88,7 @@ public:
     void VisitFields(V& v) {
         v("controller", _controllerPath);
         v("speed", _speed);
+        v("cullingMode", _culling);
     }
 
     // The id of a parameter or state name (32-bit FNV-1a). Compute it once and keep it.
@@ -126,6 +142,8 @@ public:
 
     float Speed() const { return _speed; }
     void SetSpeed(float speed) { _speed = speed; }
+    AnimatorCulling Culling() const { return _culling; }
+    void SetCulling(AnimatorCulling culling) { _culling = culling; }
 
 protected:
     void Awake() override;
@@ -170,6 +188,8 @@ private:
     void FinishFade();
     void ApplyPose();
     void ApplyPlayback(const Playback& playback, float weight);
+    static void ApplyHeld(SceneNode& node, AnimationProperty property,
+                          const AnimationClip::HeldValue& held);
     // Takes the first transition that holds; true when one was taken.
     bool TakeTransition();
     void StartTransition(int transition);
@@ -178,6 +198,7 @@ private:
 
     std::string _controllerPath;
     float _speed = 1.0f;
+    AnimatorCulling _culling = AnimatorCulling::AlwaysAnimate;
     std::shared_ptr<const AnimatorController> _controller;
     bool _controllerFromCode = false;
     AnimatorOverrides _overrides;

@@ -115,7 +115,10 @@ void AnimatorSystem::Update(float deltaTime) {
         if (fading && animator->_fadeElapsed >= animator->_fadeDuration) {
             animator->FinishFade();
         }
-        animator->ApplyPose();
+        const bool posed = !_undrawn || animator->_culling == AnimatorCulling::AlwaysAnimate;
+        if (posed) {
+            animator->ApplyPose();
+        }
 
         const uint32_t serial = animator->_stateSerial;
         if (playingClip &&
@@ -125,7 +128,7 @@ void AnimatorSystem::Update(float deltaTime) {
         if (nextClip && !FireEvents(self, *nextClip, nextFrom, nextTo, nextFresh, serial)) {
             continue;
         }
-        if (!animator->_fading && animator->TakeTransition() && !animator->_fading) {
+        if (!animator->_fading && animator->TakeTransition() && !animator->_fading && posed) {
             animator->ApplyPose();  // an instant switch shows its first pose this frame
         }
     }

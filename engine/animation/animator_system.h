@@ -48,6 +48,11 @@ public:
     // Frame step 6; deltaTime in scaled seconds.
     void Update(float deltaTime);
 
+    // A run that draws nothing (a headless run without a screenshot): animators whose culling
+    // mode says so write no pose, as nobody sees it. Off by default.
+    void SetUndrawn(bool undrawn) { _undrawn = undrawn; }
+    bool IsUndrawn() const { return _undrawn; }
+
     AnimationLibrary& Library() { return _library; }
     // Animators registered (active and enabled).
     size_t AnimatorCount() const { return _count; }
@@ -69,6 +74,7 @@ private:
     // of the Update.
     std::vector<Animator*> _animators;
     size_t _count = 0;
+    bool _undrawn = false;
     bool _hasHoles = false;
     bool _updating = false;
     // Reused for each event: the receivers of the node, taken before the first is called.

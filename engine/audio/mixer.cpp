@@ -41,6 +41,27 @@ void Mixer::Mix(int16_t* out, size_t frames) {
     }
 }
 
+void Mixer::Skip(size_t frames) {
+    ApplyCommands();
+    if (frames == 0) {
+        return;
+    }
+    for (Voice& voice : _voices) {
+        if (voice.clip != nullptr) {
+            SkipVoice(voice, frames);
+        }
+    }
+    if (_masterRampFrames > 0) {
+        if (frames >= _masterRampFrames) {
+            _masterRampFrames = 0;
+            _master = _masterTarget;
+        } else {
+            _masterRampFrames -= static_cast<uint32_t>(frames);
+            _master += _masterStep * static_cast<float>(frames);
+        }
+    }
+}
+
 void Mixer::ApplyCommands() {
     MixerCommand command;
     while (_commands.TryPop(command)) {
@@ -207,6 +228,32 @@ void Mixer::MixVoice(Voice& voice, float* out, size_t frames) {
             }
             voice.position = std::fmod(voice.position, end);
         }
+    }
+}
+
+void Mixer::SkipVoice(Voice& voice, size_t frames) {
+    if (voice.rampFrames > 0) {
+        if (frames >= voice.rampFrames) {
+            if (voice.stopping) {
+                // MixVoice frees it on the sample its fade reaches silence, before it moves on.
+                Free(voice);
+                return;
+            }
+            voice.rampFrames = 0;
+            voice.gain = voice.target;
+        } else {
+            voice.rampFrames -= static_cast<uint32_t>(frames);
+            voice.gain += voice.gainStep * static_cast<float>(frames);
+        }
+    }
+    const auto end = static_cast<double>(voice.clip->FrameCount());
+    voice.position += voice.step * static_cast<double>(frames);
+    if (voice.position >= end) {
+        if (!voice.loop) {
+            Free(voice);
+            return;
+        }
+        voice.position = std::fmod(voice.position, end);
     }
 }
 

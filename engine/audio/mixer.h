@@ -54,6 +54,11 @@ public:
     void Mix(float* out, size_t frames);
     // The same as 16-bit samples.
     void Mix(int16_t* out, size_t frames);
+    // Applies the commands and moves everything on by `frames` samples as Mix would (voices
+    // advance, glide, end and free, the master glides), writing no samples: for output nobody
+    // hears. A voice that Mix would end within a sample of the end of its clip may end one
+    // sample apart.
+    void Skip(size_t frames);
 
     // --- any thread ---
     int ActiveVoices() const { return _activeVoices.load(std::memory_order_relaxed); }
@@ -90,6 +95,7 @@ private:
     uint32_t FramesFor(float seconds) const;
     void MixBlock(float* out, size_t frames);
     void MixVoice(Voice& voice, float* out, size_t frames);
+    void SkipVoice(Voice& voice, size_t frames);
     void ApplyMaster(float* out, size_t frames);
 
     int _sampleRate;

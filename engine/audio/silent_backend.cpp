@@ -32,6 +32,11 @@ void SilentBackend::Advance(size_t frames) {
         _mixer->Mix(_buffer.data(), 0);
         return;
     }
+    if (_levels == Levels::Unmetered) {
+        _mixer->Skip(frames);
+        _framesMixed += frames;
+        return;
+    }
     for (size_t done = 0; done < frames; done += CHUNK_FRAMES) {
         const size_t count = std::min(CHUNK_FRAMES, frames - done);
         _mixer->Mix(_buffer.data(), count);

@@ -3,6 +3,10 @@
 // freed, the master gain and the clamp) into a buffer nobody hears, and keeps figures of what it
 // mixed: how many samples, and the loudest one, so that a test can tell silence from sound. The
 // clips' start counts (SoundClip::VoicesStarted) tell which sounds were played.
+//
+// Unmetered (a headless run of the game, where nothing reads the levels) it moves the mixer on
+// by the same samples without computing them (Mixer::Skip): voices start, end, glide and are
+// counted as when metered, and Loudest stays 0.
 #pragma once
 
 #include <array>
@@ -16,6 +20,9 @@ namespace engine {
 class SilentBackend : public AudioBackend {
 public:
     static constexpr size_t CHUNK_FRAMES = 1024;
+
+    enum class Levels { Metered, Unmetered };
+    explicit SilentBackend(Levels levels = Levels::Metered) : _levels(levels) {}
 
     const char* Name() const override { return "silent"; }
     bool Start(Mixer& mixer, std::string& error) override;
@@ -37,6 +44,7 @@ public:
     void ResetLoudest() { _loudest = 0.0f; }
 
 private:
+    Levels _levels;
     Mixer* _mixer = nullptr;
     bool _paused = false;
     double _carry = 0.0;

@@ -11,14 +11,24 @@ namespace engine {
 
 // Ry * Rx * Rz multiplied out from the three half-angle quaternions; inline, as animators and
 // tweens turn thousands of Euler angles into rotations a frame.
+// Most authored rotations turn about one or two axes: a zero angle's sine and cosine are known
+// (sin(-0) is -0, as the library gives it).
+inline void SineAndCosine(float angle, float& sine, float& cosine) {
+    if (angle == 0.0f) {
+        sine = angle;
+        cosine = 1.0f;
+    } else {
+        sine = std::sin(angle);
+        cosine = std::cos(angle);
+    }
+}
+
 inline Quat QuatFromEuler(Vec3 degrees) {
     const Vec3 half = glm::radians(degrees) * 0.5f;
-    const float cx = std::cos(half.x);
-    const float sx = std::sin(half.x);
-    const float cy = std::cos(half.y);
-    const float sy = std::sin(half.y);
-    const float cz = std::cos(half.z);
-    const float sz = std::sin(half.z);
+    float cx, sx, cy, sy, cz, sz;
+    SineAndCosine(half.x, sx, cx);
+    SineAndCosine(half.y, sy, cy);
+    SineAndCosine(half.z, sz, cz);
     return Quat(cx * cy * cz + sx * sy * sz, cy * sx * cz + cx * sy * sz,
                 cx * sy * cz - cy * sx * sz, cx * cy * sz - sx * sy * cz);
 }

@@ -30,7 +30,18 @@ inline Quat FromBullet(const btQuaternion& q) {
 
 // The Bullet world; members in construction order (each needs the ones before it).
 struct BulletWorld {
-    btDefaultCollisionConfiguration configuration;
+    // Bullet's default pools hold 4,096 contact manifolds and collision algorithms, about 4 MB
+    // made and touched up front; a scene of the game has a few bodies touching at once. Past
+    // these Bullet takes the rest from the heap, so the sizes only bound what is kept at hand.
+    static constexpr int POOLED_CONTACTS = 256;
+    static btDefaultCollisionConstructionInfo PoolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = POOLED_CONTACTS;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = POOLED_CONTACTS;
+        return info;
+    }
+
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

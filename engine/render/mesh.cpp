@@ -5,6 +5,14 @@
 
 namespace engine {
 
+void Mesh::ShrinkToFit() {
+    positions.shrink_to_fit();
+    normals.shrink_to_fit();
+    uvs.shrink_to_fit();
+    colors.shrink_to_fit();
+    indices.shrink_to_fit();
+}
+
 void Mesh::RecalculateBounds() {
     if (positions.empty()) {
         bounds = {};

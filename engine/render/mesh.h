@@ -42,6 +42,9 @@ struct Mesh {
 
     // Refits `bounds` to the positions.
     void RecalculateBounds();
+    // Lets go of the room the arrays grew into while the mesh was built: for meshes kept for the
+    // whole run (a library's), where it is a quarter to a half of their size.
+    void ShrinkToFit();
     // Replaces the normals with the area-weighted average of the faces around each vertex
     // (vertices that are not shared between faces end up with their face's normal).
     void RecalculateNormals();

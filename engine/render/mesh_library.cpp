@@ -137,11 +137,15 @@ std::shared_ptr<const Mesh> MeshLibrary::Read(std::string_view path, std::string
         fault = "cannot read " + quoted + ": " + file.error;
         return EmptyNamed(path);
     }
+    // Kept for the whole run: without the room it grew into.
     if (model) {
-        return std::make_shared<const Mesh>(BuildModel(path, file.text, fault));
+        Mesh built = BuildModel(path, file.text, fault);
+        built.ShrinkToFit();
+        return std::make_shared<const Mesh>(std::move(built));
     }
     ObjParser::Result result = ObjParser::Parse(file.text, path);
     fault = result.error;
+    result.mesh.ShrinkToFit();
     return std::make_shared<const Mesh>(std::move(result.mesh));
 }
 

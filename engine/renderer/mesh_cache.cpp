@@ -60,6 +60,7 @@ const GpuMesh* MeshCache::Get(const std::shared_ptr<const Mesh>& mesh) {
                                 ? Get(mesh->shadowProxy)
                                 : nullptr;
     GpuMesh& gpu = _entries[mesh.get()];
+    ++_changes;
     gpu.mesh = mesh;
     gpu.bounds = mesh->bounds;
     Upload(*mesh, gpu);
@@ -72,6 +73,7 @@ void MeshCache::EvictUnused() {
         // A proxy is also held by its mesh, so it goes in the round after its mesh did (by then
         // no entry points at it).
         if (it->second.mesh.use_count() == 1) {
+            ++_changes;
             Release(it->second);
             it = _entries.erase(it);
         } else {

@@ -65,6 +65,8 @@ public:
     void EvictUnused();
 
     size_t Size() const { return _entries.size(); }
+    // Meshes uploaded and released so far: a change tells that GL storage came or went.
+    uint64_t Changes() const { return _changes; }
 
 private:
     static void Upload(const Mesh& mesh, GpuMesh& gpu);
@@ -72,6 +74,7 @@ private:
     static void Release(GpuMesh& gpu);
 
     std::unordered_map<const Mesh*, GpuMesh> _entries;
+    uint64_t _changes = 0;
 };
 
 }  // namespace engine

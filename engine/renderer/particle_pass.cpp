@@ -173,7 +173,20 @@ int ParticlePass::Draw(const std::vector<const ParticleEffect*>& effects, const 
             out = std::fill_n(out, CORNERS_PER_QUAD, corner);
         }
     }
+    Submit(total, view);
+    return static_cast<int>(total);
+}
 
+void ParticlePass::Prime() {
+    if (!_program.IsValid()) {
+        return;
+    }
+    Reserve(1);
+    std::fill_n(_staging.begin(), CORNERS_PER_QUAD, Corner{0.0f, 0.0f, 0.0f, 0.0f, 0, 0, 0, 0});
+    Submit(1, View{});
+}
+
+void ParticlePass::Submit(size_t total, const View& view) {
     glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
     glBufferSubData(GL_ARRAY_BUFFER, 0,
                     static_cast<GLsizeiptr>(total * CORNERS_PER_QUAD * sizeof(Corner)),
@@ -201,7 +214,6 @@ int ParticlePass::Draw(const std::vector<const ParticleEffect*>& effects, const 
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    return static_cast<int>(total);
 }
 
 }  // namespace engine

@@ -42,9 +42,16 @@ public:
     // Draws every live particle of `effects` (local-space ones placed by their node's
     // LocalToWorld). Returns the number of particles drawn; 0 draws nothing and makes no call.
     int Draw(const std::vector<const ParticleEffect*>& effects, const View& view);
+    // Draws one particle of no size (nothing shows) in the pass's state, so that the driver
+    // builds what it needs for the pass now rather than in the frame the first particles
+    // appear (llvmpipe compiles its pipeline on the first draw: a hitch of a frame, and
+    // allocations).
+    void Prime();
 
 private:
     void Release();
+    // Sends the first `total` quads of the staging buffer and draws them.
+    void Submit(size_t total, const View& view);
 
     GlProgram _program;
     int _viewProjectionUniform = -1;

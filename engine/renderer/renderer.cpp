@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "engine/camera/camera.h"
+#include "engine/core/freed_memory.h"
 #include "engine/core/log.h"
 #include "engine/effects/particle_effect.h"
 #include "engine/render/material_library.h"
@@ -33,6 +34,9 @@ namespace {
 
 // Meshes the scene stopped using are freed this often (frames).
 constexpr int EVICT_INTERVAL_FRAMES = 600;
+// After meshes were uploaded or freed, the heap's free pages go back to the system (the upload's
+// staging, the driver's storage of freed meshes, its shader compiles) at most this often.
+constexpr int RETURN_MEMORY_INTERVAL_FRAMES = 60;
 // Shadows of a light grazing the horizon would stretch to infinity; it is kept this steep.
 constexpr float MIN_LIGHT_DROP = 0.15f;
 // A mesh with a coarser stand-in (round primitives: half the sides, and that one's own with half
@@ -65,6 +69,9 @@ struct Renderer::Impl {
     bool warnedUninitialized = false;
     int frame = 0;
     MeshCache meshes;
+    // The mesh cache's changes when freed memory was last handed back, and that frame.
+    uint64_t meshChangesReturned = 0;
+    int memoryReturnedFrame = 0;
     TextureCache textures;
     SkyPass sky;
     MeshPass meshPass;
@@ -178,6 +185,7 @@ bool Renderer::Initialize(const std::filesystem::path& assetsRoot, std::string& 
         error = "renderer: " + error;
         return false;
     }
+    _impl->particlePass.Prime();
     _impl->initialized = true;
     // The 3D passes work without the UI, so a UI failure is reported but does not stop them.
     std::string uiError;
@@ -209,6 +217,12 @@ void Renderer::Render(const Scene& scene, int width, int height) {
     }
     if (++impl.frame % EVICT_INTERVAL_FRAMES == 0) {
         impl.meshes.EvictUnused();
+    }
+    if (impl.meshes.Changes() != impl.meshChangesReturned &&
+        impl.frame - impl.memoryReturnedFrame >= RETURN_MEMORY_INTERVAL_FRAMES) {
+        FreedMemory::ReturnToSystem();
+        impl.meshChangesReturned = impl.meshes.Changes();
+        impl.memoryReturnedFrame = impl.frame;
     }
 
     const RenderSettings settings = FrameSettings();

@@ -133,6 +133,66 @@ TEST_F(AnimatorTest, StatePlaysItsClipOnTheNodeAndADescendant) {
     EXPECT_GE(arm.GetComponent<Animator>()->CurrentStateInfo().normalizedTime, 1.0f);
 }
 
+TEST_F(AnimatorTest, TrackOfOneValueHoldsItsNodeAgainstOtherMoves) {
+    // Keys that all hold one value: the node keeps that pose, and gets it back when something
+    // else moved it between frames, in each property.
+    SceneNode& node = scene.CreateNode("statue");
+    auto clip = std::make_shared<AnimationClip>("Hold");
+    clip->SetLength(1.0f);
+    clip->SetLoop(true);
+    const engine::Quat turned = engine::QuatFromEuler({0, 30, 0});
+    const Vec4 quaternion(turned.x, turned.y, turned.z, turned.w);
+    clip->AddTrack({"",
+                    AnimationProperty::Position,
+                    KeyInterpolation::Linear,
+                    {{0, Vec4(1, 2, 3, 0)}, {1, Vec4(1, 2, 3, 0)}}});
+    clip->AddTrack({"",
+                    AnimationProperty::Scale,
+                    KeyInterpolation::Linear,
+                    {{0, Vec4(2, 2, 2, 0)}, {0.5f, Vec4(2, 2, 2, 0)}}});
+    clip->AddTrack({"",
+                    AnimationProperty::Rotation,
+                    KeyInterpolation::Linear,
+                    {{0, quaternion}, {1, quaternion}}});
+    auto controller = std::make_shared<AnimatorController>("hold");
+    controller->AddState("Hold", clip);
+    Animate(node, controller);
+    for (int round = 0; round < 2; ++round) {
+        Steps(3, 0.1f);
+        ExpectNear(node.LocalPosition(), {1, 2, 3}, 0.0f, "position");
+        ExpectNear(node.LocalScale(), {2, 2, 2}, 0.0f, "scale");
+        EXPECT_NEAR(engine::AngleBetween(node.LocalRotation(), turned), 0.0f, 0.01f);
+        node.SetLocalPosition({0, 0, 0});
+        node.SetLocalScale({1, 1, 1});
+        node.SetLocalRotation(engine::QuatFromEuler({90, 0, 0}));
+    }
+}
+
+TEST_F(AnimatorTest, CulledAnimatorWritesNoPoseWhileNothingIsDrawn) {
+    // In a run that draws nothing, an animator that culls its transforms keeps its time and takes
+    // its transitions but leaves its node where it was; one that always animates poses as ever,
+    // and so do both once the run draws.
+    SceneNode& culledNode = scene.CreateNode("crowd");
+    SceneNode& alwaysNode = scene.CreateNode("arm");
+    Animator& culled = Animate(culledNode, LiftController());
+    culled.SetCulling(engine::AnimatorCulling::CullUpdateTransforms);
+    Animator& always = Animate(alwaysNode, LiftController());
+    animators.SetUndrawn(true);
+    culledNode.SetLocalPosition({5, 0, 0});
+    culled.SetTrigger(GO);
+    always.SetTrigger(GO);
+    Steps(5, 0.1f);
+    EXPECT_TRUE(culled.CurrentStateInfo().IsName("Lift"));
+    EXPECT_NEAR(culled.CurrentStateInfo().normalizedTime, 0.4f, 1e-4f);
+    EXPECT_EQ(culledNode.LocalPosition().x, 5.0f);
+    EXPECT_NEAR(alwaysNode.LocalPosition().x, 0.8f, 1e-4f);
+
+    animators.SetUndrawn(false);
+    Step(0.1f);
+    EXPECT_NEAR(culledNode.LocalPosition().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(alwaysNode.LocalPosition().x, 1.0f, 1e-4f);
+}
+
 TEST_F(AnimatorTest, LoopingClipWraps) {
     SceneNode& node = scene.CreateNode("spinner");
     auto controller = std::make_shared<AnimatorController>("spin");

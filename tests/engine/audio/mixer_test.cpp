@@ -1,6 +1,6 @@
 // The mixer: voices summed and clamped, volume, pitch by resampling, the end of one-shots and the
-// wrap of loops, the voice limit and who gives way, fades and glides, and a mix call that
-// allocates nothing.
+// wrap of loops, the voice limit and who gives way, fades and glides, a mix call that
+// allocates nothing, and a skip that moves everything on as a mix would.
 #include "engine/audio/mixer.h"
 
 #include <gtest/gtest.h>
@@ -304,3 +304,40 @@ TEST_F(MixerTest, AFullQueueRefusesCommandsInsteadOfWaiting) {
 }
 
 }  // namespace
+
+TEST_F(MixerTest, SkipMovesEverythingOnAsMixDoes) {
+    // The same commands to a mixer that mixes and to one that skips: the same voices play, end
+    // and fade out, and what the skipping one mixes next picks up where the other one is.
+    Mixer mixed(RATE);
+    Mixer skipped(RATE);
+    const SoundClip& shortClip = Flat(0.5f, 10);
+    const SoundClip& ramp = Ramp(50);
+    std::vector<uint32_t> loops;
+    for (Mixer* mixer : {&mixed, &skipped}) {
+        Play(*mixer, shortClip);
+        loops.push_back(Play(*mixer, ramp, 1.0f, 1.5f, true));
+        Send(*mixer, MixerCommandType::SetMaster, 0, 0.5f);
+    }
+    const auto advance = [&](size_t frames) {
+        Mix(mixed, frames);
+        skipped.Skip(frames);
+        EXPECT_EQ(skipped.ActiveVoices(), mixed.ActiveVoices()) << frames;
+    };
+    advance(5);
+    EXPECT_EQ(mixed.ActiveVoices(), 2);
+    // The one-shot ends, the loop wraps, the master glide is over.
+    advance(GLIDE_FRAMES + 17);
+    EXPECT_EQ(mixed.ActiveVoices(), 1);
+    const std::vector<float> next = Mix(mixed, 4);
+    const std::vector<float> picked = Mix(skipped, 4);
+    for (size_t frame = 0; frame < next.size(); ++frame) {
+        EXPECT_NEAR(picked[frame], next[frame], 1e-4f) << frame;
+    }
+    // A fade of 10 frames frees the loop once it is through, not before.
+    Send(mixed, MixerCommandType::Stop, loops[0], 0.0f, 0.01f);
+    Send(skipped, MixerCommandType::Stop, loops[1], 0.0f, 0.01f);
+    advance(5);
+    EXPECT_EQ(mixed.ActiveVoices(), 1);
+    advance(10);
+    EXPECT_EQ(mixed.ActiveVoices(), 0);
+}
