@@ -5,6 +5,7 @@
 #include "engine/render/mesh_holder.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/scene_lighting.h"
+#include "engine/render/static_mesh_group.h"
 
 namespace engine {
 
@@ -12,6 +13,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     registry.Register<MeshHolder>();
     registry.Register<MeshRenderer>();
     registry.Register<SceneLighting>();
+    registry.Register<StaticMeshGroup>();
 }
 
 }  // namespace engine
