@@ -18,7 +18,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -136,9 +135,7 @@ EMSCRIPTEN_KEEPALIVE int carfactory_play_touches(const char* text) {
     if (g_game == nullptr || !g_game->relay) {
         return 0;
     }
-    const char* file = "/tmp/touches.json";
-    std::ofstream(file) << text;
-    app::TouchScriptResult read = app::TouchScript::Read(file);
+    app::TouchScriptResult read = app::TouchScript::Parse(text, "touches.json");
     if (!read.Ok()) {
         std::cerr << "carfactory: " << read.error << std::endl;
         return 0;
