@@ -1,4 +1,4 @@
-// MeshLibrary: primitives made up front, OBJ files read on demand and cached by path.
+// MeshLibrary: primitives made up front, mesh files read on demand and cached by path.
 #include "engine/render/mesh_library.h"
 
 #include <algorithm>
@@ -84,28 +84,49 @@ void MeshLibrary::Add(std::string name, Mesh mesh) {
 }
 
 std::shared_ptr<const Mesh> MeshLibrary::Get(std::string_view nameOrPath) {
-    if (const auto it = _meshes.find(nameOrPath); it != _meshes.end()) {
-        return it->second;
+    if (std::shared_ptr<const Mesh> known = Find(nameOrPath)) {
+        return known;
     }
     std::string fault;
     std::shared_ptr<const Mesh> mesh = Load(nameOrPath, fault);
     if (!fault.empty()) {
         Log::Error("MeshLibrary: " + fault + "; an empty mesh is used");
     }
-    _meshes.emplace(std::string(nameOrPath), mesh);
-    _faults.emplace(std::string(nameOrPath), std::move(fault));
+    Keep(nameOrPath, mesh, std::move(fault));
     return mesh;
 }
 
 bool MeshLibrary::Check(std::string_view nameOrPath, std::string& fault) {
-    if (_meshes.find(nameOrPath) == _meshes.end()) {
-        std::shared_ptr<const Mesh> mesh = Load(nameOrPath, fault);
-        _meshes.emplace(std::string(nameOrPath), std::move(mesh));
-        _faults.emplace(std::string(nameOrPath), fault);
-    } else if (const auto known = _faults.find(nameOrPath); known != _faults.end()) {
+    const auto known = _faults.find(nameOrPath);
+    if (known != _faults.end()) {
         fault = known->second;
+    } else if (_meshes.find(nameOrPath) == _meshes.end()) {
+        std::shared_ptr<const Mesh> mesh = Load(nameOrPath, fault);
+        Keep(nameOrPath, std::move(mesh), fault);
     }
     return fault.empty();
+}
+
+std::shared_ptr<const Mesh> MeshLibrary::Find(std::string_view nameOrPath) const {
+    if (const auto kept = _meshes.find(nameOrPath); kept != _meshes.end()) {
+        return kept->second;
+    }
+    if (const auto used = _inUse.find(nameOrPath); used != _inUse.end()) {
+        return used->second.lock();
+    }
+    return nullptr;
+}
+
+void MeshLibrary::Keep(std::string_view nameOrPath, std::shared_ptr<const Mesh> mesh,
+                       std::string fault) {
+    // A good OBJ file is scenery: looked up again while in use, let go with its last user. The
+    // empty mesh of a fault is kept, so that the fault is logged once.
+    if (fault.empty() && EndsWith(nameOrPath, ".obj")) {
+        _inUse.insert_or_assign(std::string(nameOrPath), std::weak_ptr<const Mesh>(mesh));
+    } else {
+        _meshes.insert_or_assign(std::string(nameOrPath), std::move(mesh));
+    }
+    _faults.insert_or_assign(std::string(nameOrPath), std::move(fault));
 }
 
 std::shared_ptr<const Mesh> MeshLibrary::Load(std::string_view path, std::string& fault) {
@@ -137,7 +158,8 @@ std::shared_ptr<const Mesh> MeshLibrary::Read(std::string_view path, std::string
         fault = "cannot read " + quoted + ": " + file.error;
         return EmptyNamed(path);
     }
-    // Kept for the whole run: without the room it grew into.
+    // Without the room it grew into: a model is kept for the whole run, a scenery file while a
+    // level shows it.
     if (model) {
         Mesh built = BuildModel(path, file.text, fault);
         built.ShrinkToFit();

@@ -13,7 +13,11 @@
 // repeated every frame.
 //
 // Meshes are immutable once in the library and handed out as shared pointers, so a holder keeps
-// its mesh valid even if the library goes away first.
+// its mesh valid even if the library goes away first. Primitives, added meshes and model files
+// are kept for the whole run (small, and swapped in and out while playing: a car's damage looks);
+// an OBJ file holds scenery, which a level brings and takes away again, so its mesh is kept only
+// while something holds it and is read again when asked for after that (its verdict is kept:
+// Check does not read a good file twice).
 #pragma once
 
 #include <filesystem>
@@ -57,6 +61,10 @@ public:
     const std::filesystem::path& AssetsRoot() const { return _assetsRoot; }
 
 private:
+    // The mesh already known under `nameOrPath`, or null.
+    std::shared_ptr<const Mesh> Find(std::string_view nameOrPath) const;
+    // Remembers what serving `nameOrPath` gave (a mesh and its fault).
+    void Keep(std::string_view nameOrPath, std::shared_ptr<const Mesh> mesh, std::string fault);
     // The mesh of an OBJ path; on a fault an empty mesh and `fault` set.
     std::shared_ptr<const Mesh> Load(std::string_view path, std::string& fault);
     // Load without its guard against exceptions.
@@ -67,7 +75,9 @@ private:
 
     std::filesystem::path _assetsRoot;
     std::map<std::string, std::shared_ptr<const Mesh>, std::less<>> _meshes;
-    // Why a cached path gave the empty mesh (empty for good ones).
+    // Good OBJ files read so far, while something holds their meshes.
+    std::map<std::string, std::weak_ptr<const Mesh>, std::less<>> _inUse;
+    // Why a path read gave the empty mesh (empty for good ones).
     std::map<std::string, std::string, std::less<>> _faults;
     // The model files being built, outermost first (an include of one of them is a cycle).
     std::vector<std::string> _building;

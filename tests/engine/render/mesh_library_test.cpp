@@ -52,6 +52,34 @@ TEST_F(MeshLibraryTest, PrimitivesAndFilesAreSharedByName) {
     EXPECT_EQ(library.Get("models/tri.obj"), loaded) << "cached by path, not read again";
 }
 
+// Scenery files come and go with the levels that show them; models and primitives, small and
+// swapped in and out while playing, stay ready for the whole run.
+TEST_F(MeshLibraryTest, OnlyMeshFilesInUseAreKeptAndModelsAndPrimitivesStay) {
+    Write(assets / "models/tri.obj", TRIANGLE);
+    Write(assets / "models/part.json", R"({"parts": [{"shape": "Box", "size": [1, 1, 1]}]})");
+    struct Case {
+        const char* name;
+        bool keptUnused;
+    };
+    for (const Case& c :
+         {Case{"models/tri.obj", false}, Case{"models/part.json", true}, Case{"sphere", true}}) {
+        std::weak_ptr<const engine::Mesh> served = library.Get(c.name);
+        EXPECT_EQ(!served.expired(), c.keptUnused) << c.name;
+        const auto held = library.Get(c.name);
+        EXPECT_FALSE(held->Empty()) << c.name;
+        EXPECT_EQ(library.Get(c.name), held) << c.name << " is shared while held";
+    }
+    // Let go, a file is read again when asked for: what changed on disk shows.
+    Write(assets / "models/tri.obj", std::string(TRIANGLE) + "v 1 1 0\nf 2 4 3\n");
+    EXPECT_EQ(library.Get("models/tri.obj")->TriangleCount(), 2u);
+    // A checked file keeps its verdict, not its mesh: checking again reads nothing.
+    Write(assets / "models/other.obj", TRIANGLE);
+    std::string fault;
+    EXPECT_TRUE(library.Check("models/other.obj", fault)) << fault;
+    std::filesystem::remove(assets / "models/other.obj");
+    EXPECT_TRUE(library.Check("models/other.obj", fault)) << fault;
+}
+
 // A shadow proxy stands in for its mesh on the ground: it must cover the same space with fewer
 // triangles, or shadows would shift or cost as much as the mesh.
 TEST_F(MeshLibraryTest, RoundPrimitivesCastShadowsWithACoarserMeshOfTheSameExtent) {
