@@ -5,9 +5,9 @@
 #include <locale.h>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
-#include <map>
-#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -36,6 +36,29 @@ struct Corner {
     int normal = -1;
 };
 
+// What makes a mesh vertex distinct: the file's position, UV and normal, and the normal group
+// it is lit with (see Build).
+struct VertexKey {
+    int position = -1;
+    int uv = -1;
+    int normal = -1;
+    int normalGroup = -1;
+
+    bool operator==(const VertexKey&) const = default;
+};
+
+struct VertexKeyHash {
+    size_t operator()(const VertexKey& key) const {
+        // The fields are small indices: mixed by odd multipliers, spread by the top bits.
+        const uint64_t mixed =
+            (static_cast<uint64_t>(static_cast<uint32_t>(key.position)) * 0x9E3779B97F4A7C15ull) ^
+            (static_cast<uint64_t>(static_cast<uint32_t>(key.uv)) * 0xC2B2AE3D27D4EB4Full) ^
+            (static_cast<uint64_t>(static_cast<uint32_t>(key.normal)) * 0x165667B19E3779F9ull) ^
+            (static_cast<uint64_t>(static_cast<uint32_t>(key.normalGroup)) * 0xD6E8FEB86659FD93ull);
+        return static_cast<size_t>(mixed ^ (mixed >> 29));
+    }
+};
+
 struct Face {
     size_t firstCorner = 0;
     size_t cornerCount = 0;
@@ -43,9 +66,21 @@ struct Face {
 };
 
 // Reads a whole token as a decimal number, with '.' as the decimal point whatever the process's
-// locale, and accepts what std::from_chars accepts (no sign '+', no hexadecimal). Some standard
-// libraries have no floating-point from_chars, so this is strtof with the C locale in force.
+// locale, and accepts what std::from_chars accepts (no sign '+', no hexadecimal). Where the
+// standard library has a floating-point from_chars it reads the token (several times faster
+// than strtof: a level's scenery is read each time the level is set up); the others, and
+// numbers past the float range (which from_chars refuses), take strtof with the C locale in
+// force, which gives infinity or zero for those.
 bool ParseFloat(std::string_view token, float& value) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+    const auto [last, ec] = std::from_chars(token.data(), token.data() + token.size(), value);
+    if (ec == std::errc()) {
+        return last == token.data() + token.size();
+    }
+    if (ec != std::errc::result_out_of_range) {
+        return false;
+    }
+#endif
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
     char text[64];
     if (token.empty() || token.size() >= sizeof text || token.front() == '+' ||
@@ -250,9 +285,11 @@ private:
         // Computed normals are summed per "normal group": one per flat face, one per position in
         // each smoothing group. A vertex with -1 takes its normal from the file.
         std::vector<glm::dvec3> sums;
-        std::map<std::pair<int, int>, int> smoothSums;  // (position, group) -> sum
+        // (position, group) -> sum, keyed as a vertex of that position in that group.
+        std::unordered_map<VertexKey, int, VertexKeyHash> smoothSums;
         std::vector<int> vertexSum;
-        std::map<std::tuple<int, int, int, int>, uint32_t> vertices;
+        std::unordered_map<VertexKey, uint32_t, VertexKeyHash> vertices;
+        vertices.reserve(_corners.size());
         std::vector<uint32_t> faceVertices;
 
         for (const Face& face : _faces) {
@@ -274,15 +311,15 @@ private:
                         sum = flatSum;
                     } else {
                         const auto [it, added] = smoothSums.try_emplace(
-                            {c.position, face.smoothingGroup}, static_cast<int>(sums.size()));
+                            VertexKey{c.position, -1, -1, face.smoothingGroup},
+                            static_cast<int>(sums.size()));
                         if (added) {
                             sums.emplace_back(0.0);
                         }
                         sum = it->second;
                     }
                 }
-                const auto key =
-                    std::make_tuple(c.position, c.uv, fileNormals ? c.normal : -1, sum);
+                const VertexKey key{c.position, c.uv, fileNormals ? c.normal : -1, sum};
                 const auto [it, added] =
                     vertices.try_emplace(key, static_cast<uint32_t>(mesh.positions.size()));
                 if (added) {
