@@ -380,6 +380,7 @@ void BM_GameRender_NearingTheCrowd(benchmark::State& state) {
     double work = 0.0;
     double meshes = 0.0;
     double drawCalls = 0.0;
+    double triangles = 0.0;
     int crowds = 1;
     for (auto _ : state) {
         game.Frame();
@@ -409,6 +410,7 @@ void BM_GameRender_NearingTheCrowd(benchmark::State& state) {
         drawn.Add(seconds * 1e3, renderer.Stats().cpuMilliseconds);
         meshes += renderer.Stats().meshes;
         drawCalls += renderer.Stats().drawCalls;
+        triangles += static_cast<double>(renderer.Stats().triangles);
     }
     const double frames = static_cast<double>(state.iterations());
     state.counters["median ms"] = drawn.MedianTotal();
@@ -417,6 +419,7 @@ void BM_GameRender_NearingTheCrowd(benchmark::State& state) {
     state.counters["allocs/frame"] = frames > 0 ? static_cast<double>(allocations) / frames : 0.0;
     state.counters["meshes"] = frames > 0 ? meshes / frames : 0.0;
     state.counters["draw calls"] = frames > 0 ? drawCalls / frames : 0.0;
+    state.counters["triangles"] = frames > 0 ? triangles / frames : 0.0;
     state.counters["crowds"] = crowds;
 }
 BENCHMARK(BM_GameRender_NearingTheCrowd)
