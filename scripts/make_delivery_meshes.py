@@ -2,7 +2,8 @@
 """Writes the OBJ meshes of the delivery side under assets/meshes/ (deterministic: the same
 files every run, so the output is committed beside this script).
 
-  meshes/shapes/       unit shapes the templates scale: a rounded box, a gable roof
+  meshes/shapes/       unit shapes the templates scale: a gable roof (the bevelled box they
+                       scale too is the engine's primitive "bevelled_box")
   meshes/scenery/      unit shapes of the scenery templates (a low-poly crown, a trunk)
   meshes/levels/N/     each level's road (asphalt, kerbs, pavement, lane marks) and scenery,
                        read from the level template's route and traffic paths
@@ -213,7 +214,6 @@ def gable_roof(center, half_x, half_z, height, overhang):
 # --- shapes --------------------------------------------------------------------------------
 
 def write_shapes():
-    rounded_box((0, 0, 0), (0.5, 0.5, 0.5), 0.1).write("meshes/shapes/rounded_box.obj")
     gable_roof((0, 0, 0), 0.5, 0.5, 0.5, 0.0).write("meshes/shapes/gable_roof.obj")
 
 
@@ -878,8 +878,7 @@ def ground_nodes(plan):
 def finish_gate(z):
     def post(name, side):
         return {"name": name, "position": [0, 3.8, side * 8.2], "scale": [0.7, 7.6, 0.7],
-                "mesh": {"mesh": "meshes/shapes/rounded_box.obj",
-                         "material": "DeliveryFinishLine"}}
+                "mesh": {"mesh": "bevelled_box", "material": "DeliveryFinishLine"}}
     label = {
         "name": "Label", "position": [-0.45, 7.4, 0], "rotation": [0, 90, 0],
         "scale": [0.02, 0.02, 0.02],
@@ -890,8 +889,7 @@ def finish_gate(z):
         ],
     }
     banner = {"name": "Banner", "position": [0, 7.4, 0], "scale": [0.8, 1.6, 17],
-              "mesh": {"mesh": "meshes/shapes/rounded_box.obj",
-                       "material": "DeliveryFinishBanner"}}
+              "mesh": {"mesh": "bevelled_box", "material": "DeliveryFinishBanner"}}
     return {"name": "FinishGate", "position": [700, 0, round(z, 1)],
             "children": [post("PostLeft", 1), post("PostRight", -1), banner, label]}
 

@@ -12,6 +12,7 @@
 #include "engine/render/model_file.h"
 #include "engine/render/obj_parser.h"
 #include "engine/render/procedural_mesh.h"
+#include "engine/render/shape_builder.h"
 
 namespace engine {
 
@@ -30,6 +31,18 @@ constexpr int SHADOW_SEGMENTS = 12;
 constexpr int SHADOW_RINGS = 8;
 constexpr int COARSEST_SEGMENTS = 6;
 constexpr int COARSEST_RINGS = 4;
+// The bevelled box: the unit box with every edge cut at 45 degrees a tenth of its side in (44
+// triangles, faceted). A coarser shape that still fills the unit box keeps an edge or a corner
+// sharp, 0.07 or 0.115 of the side off the cut: at 8 pixels in radius (half its diagonal, 0.87 of
+// the side) up to a pixel, which would show. So its stand-in is the same bevelled box, and that
+// one's is the plain box (12 triangles), a quarter of a pixel off at 2 pixels in radius.
+constexpr float BOX_BEVEL = 0.1f;
+
+Mesh BevelledBox() {
+    Mesh mesh = ShapeBuilder::BevelledBox(Vec3(1.0f), BOX_BEVEL);
+    mesh.name = "bevelled_box";
+    return mesh;
+}
 
 Mesh WithShadowProxy(Mesh mesh, Mesh proxy) {
     proxy.name = mesh.name + " (shadow)";
@@ -47,6 +60,8 @@ std::shared_ptr<const Mesh> EmptyNamed(std::string_view name) {
 
 MeshLibrary::MeshLibrary(std::filesystem::path assetsRoot) : _assetsRoot(std::move(assetsRoot)) {
     Add("box", ProceduralMesh::Box());
+    Add("bevelled_box",
+        WithShadowProxy(BevelledBox(), WithShadowProxy(BevelledBox(), ProceduralMesh::Box())));
     Add("cylinder", WithShadowProxy(ProceduralMesh::Cylinder(),
                                     WithShadowProxy(ProceduralMesh::Cylinder(SHADOW_SEGMENTS),
                                                     ProceduralMesh::Cylinder(COARSEST_SEGMENTS))));

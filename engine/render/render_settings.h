@@ -22,8 +22,8 @@ struct RenderSettings {
     // Meshes whose bounding sphere is smaller than this on screen (its radius, in pixels) are
     // left out, with their shadows: far details that would cover a pixel or two cost as much
     // geometry as when seen up close. 0 draws everything; the browser build, drawn by a software
-    // rasteriser in tests, leaves out what is under a pixel or so. (Small round meshes are drawn
-    // with their coarser stand-ins whatever this is.) It is a choice of the device, not of the
+    // rasteriser in tests, leaves out what is under a pixel or so. (Small primitives are drawn with
+    // their coarser stand-ins whatever this is.) It is a choice of the device, not of the
     // scene: the renderer always takes its own, also under a scene's lighting.
     float minPixelRadius = 0.0f;
     // Casters smaller than this on screen (the same radius, pixels) are drawn without their

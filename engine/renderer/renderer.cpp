@@ -15,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/effects/particle_effect.h"
 #include "engine/render/material_library.h"
+#include "engine/render/mesh.h"
 #include "engine/render/mesh_holder.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/scene_lighting.h"
@@ -40,12 +41,12 @@ constexpr int RETURN_MEMORY_INTERVAL_FRAMES = 60;
 // Shadows of a light grazing the horizon would stretch to infinity; it is kept this steep.
 constexpr float MIN_LIGHT_DROP = 0.15f;
 // A mesh with a coarser stand-in (round primitives: half the sides, and that one's own with half
-// again) that shows less than this many pixels in radius is drawn with the stand-in, and with the
-// next one below a quarter of that: each outline lies within a third of a pixel of the full
-// one's where it is used, and a far crowd of small round parts costs a fraction of the
-// triangles.
-constexpr float COARSE_BELOW_PIXELS = 8.0f;
-constexpr float COARSER_STEP = 0.25f;
+// again; the bevelled box: itself, then a plain box) that shows less than this many pixels in
+// radius is drawn with the stand-in, and with the next one below a quarter of that: each outline
+// lies within a third of a pixel of the full one's where it is used, and a far crowd of small
+// parts costs a fraction of the triangles.
+constexpr float COARSE_BELOW_PIXELS = Mesh::STAND_IN_BELOW_PIXELS;
+constexpr float COARSER_STEP = Mesh::COARSER_STAND_IN_STEP;
 
 // Puts the coarser stand-ins of an item `pixels` in radius on screen in its place (mesh and
 // shadow).

@@ -1,19 +1,28 @@
-// Meshes by name: primitives, OBJ files under the assets folder (cached, checked paths), and the
-// empty fallback with one clear message for each name that cannot be served.
+// Meshes by name: primitives and their stand-ins, OBJ files under the assets folder (cached,
+// checked paths), and the empty fallback with one clear message for each name that cannot be
+// served.
 #include "engine/render/mesh_library.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 #include <string>
+#include <vector>
+
+#include <glm/geometric.hpp>
 
 #include "engine/data/data_limits.h"
 #include "engine/render/asset_path.h"
 #include "engine/render/procedural_mesh.h"
 #include "tests/engine/render/render_log_capture.h"
 #include "tests/fixtures/allocation_counter.h"
+#include "tests/fixtures/closed_surface.h"
+#include "tests/fixtures/expect_vec.h"
 #include "tests/fixtures/temp_folder.h"
 
 namespace {
@@ -39,7 +48,7 @@ protected:
 constexpr const char* TRIANGLE = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
 
 TEST_F(MeshLibraryTest, PrimitivesAndFilesAreSharedByName) {
-    for (const char* name : {"box", "cylinder", "sphere", "plane"}) {
+    for (const char* name : {"box", "bevelled_box", "cylinder", "sphere", "plane"}) {
         const auto mesh = library.Get(name);
         EXPECT_FALSE(mesh->Empty()) << name;
         EXPECT_EQ(mesh->name, name);
@@ -80,16 +89,68 @@ TEST_F(MeshLibraryTest, OnlyMeshFilesInUseAreKeptAndModelsAndPrimitivesStay) {
     EXPECT_TRUE(library.Check("models/other.obj", fault)) << fault;
 }
 
-// A shadow proxy stands in for its mesh on the ground: it must cover the same space with fewer
-// triangles, or shadows would shift or cost as much as the mesh.
-TEST_F(MeshLibraryTest, RoundPrimitivesCastShadowsWithACoarserMeshOfTheSameExtent) {
-    for (const char* name : {"cylinder", "sphere"}) {
-        const auto mesh = library.Get(name);
-        ASSERT_NE(mesh->shadowProxy, nullptr) << name;
-        const engine::Mesh& proxy = *mesh->shadowProxy;
-        EXPECT_LT(proxy.TriangleCount(), mesh->TriangleCount()) << name;
-        EXPECT_LT(glm::distance(proxy.bounds.min, mesh->bounds.min), 1e-4f) << name;
-        EXPECT_LT(glm::distance(proxy.bounds.max, mesh->bounds.max), 1e-4f) << name;
+// How far apart the outlines of two convex meshes lie, seen from any side: the largest difference
+// in how far they reach along a direction (the directions across a view give its outline). The
+// directions are the box's faces, edges and corners and a spiral evenly over the sphere.
+float OutlineGap(const engine::Mesh& a, const engine::Mesh& b) {
+    const auto reach = [](const engine::Mesh& mesh, engine::Vec3 direction) {
+        float most = -1e9f;
+        for (const engine::Vec3& p : mesh.positions) {
+            most = std::max(most, glm::dot(p, direction));
+        }
+        return most;
+    };
+    std::vector<engine::Vec3> directions;
+    for (int i = 0; i < 27; ++i) {
+        const engine::Vec3 d(i % 3 - 1, i / 3 % 3 - 1, i / 9 - 1);
+        if (d != engine::Vec3(0.0f)) {
+            directions.push_back(glm::normalize(d));
+        }
+    }
+    constexpr int SPIRAL = 4096;
+    const float goldenAngle = std::numbers::pi_v<float> * (3.0f - std::sqrt(5.0f));
+    for (int i = 0; i < SPIRAL; ++i) {
+        const float y = 1.0f - (2.0f * static_cast<float>(i) + 1.0f) / SPIRAL;
+        const float across = std::sqrt(1.0f - y * y), around = goldenAngle * static_cast<float>(i);
+        directions.emplace_back(across * std::cos(around), y, across * std::sin(around));
+    }
+    float gap = 0.0f;
+    for (const engine::Vec3& d : directions) {
+        gap = std::max(gap, std::abs(reach(a, d) - reach(b, d)));
+    }
+    return gap;
+}
+
+// A primitive's stand-ins take its place in its shadow and where it is a few pixels across
+// (Mesh::shadowProxy): each is a closed surface facing outwards whose outline stays within a third
+// of a pixel of the full mesh's at the largest size it is drawn, and the first, which casts the
+// shadow however large the mesh is, covers the same space.
+TEST_F(MeshLibraryTest, StandInsKeepTheOutlineWithinAThirdOfAPixelWhereTheyAreDrawn) {
+    for (const char* name : {"cylinder", "sphere", "bevelled_box"}) {
+        const auto full = library.Get(name);
+        fixtures::ExpectNear(full->bounds.Size(), engine::Vec3(1.0f), 1e-4f, name);
+        EXPECT_EQ(fixtures::OpenEdges(*full), 0) << name;
+        EXPECT_GT(fixtures::SignedVolume(*full), 0.0f) << name;
+        const float radius = 0.5f * glm::length(full->bounds.Size());
+        float drawnBelowPixels = engine::Mesh::STAND_IN_BELOW_PIXELS;
+        const engine::Mesh* mesh = full.get();
+        for (int step = 1; step <= 2; ++step) {
+            ASSERT_NE(mesh->shadowProxy, nullptr) << name << ", stand-in " << step;
+            const engine::Mesh& standIn = *mesh->shadowProxy;
+            EXPECT_LE(standIn.TriangleCount(), mesh->TriangleCount())
+                << name << ", stand-in " << step;
+            if (step == 1) {  // casts the shadow at any size: it reaches as far as the mesh
+                EXPECT_LT(glm::distance(standIn.bounds.min, full->bounds.min), 1e-4f) << name;
+                EXPECT_LT(glm::distance(standIn.bounds.max, full->bounds.max), 1e-4f) << name;
+            }
+            EXPECT_EQ(fixtures::OpenEdges(standIn), 0) << name << ", stand-in " << step;
+            EXPECT_GT(fixtures::SignedVolume(standIn), 0.0f) << name << ", stand-in " << step;
+            EXPECT_LE(OutlineGap(*full, standIn) / radius * drawnBelowPixels, 1.0f / 3.0f)
+                << name << ", stand-in " << step << " at " << drawnBelowPixels << " px";
+            drawnBelowPixels *= engine::Mesh::COARSER_STAND_IN_STEP;
+            mesh = &standIn;
+        }
+        EXPECT_LT(mesh->TriangleCount(), full->TriangleCount()) << name << ": nothing saved";
     }
     EXPECT_EQ(library.Get("box")->shadowProxy, nullptr) << "as coarse as it gets";
 }

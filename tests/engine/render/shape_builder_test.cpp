@@ -16,6 +16,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/render/polygon_triangulator.h"
+#include "tests/fixtures/closed_surface.h"
 #include "tests/fixtures/expect_vec.h"
 
 namespace {
@@ -24,50 +25,11 @@ using engine::Mesh;
 using engine::ShapeBuilder;
 using engine::Vec2;
 using engine::Vec3;
+using fixtures::FaceCross;
+using fixtures::OpenEdges;
+using fixtures::SignedVolume;
 
 constexpr float PI = std::numbers::pi_v<float>;
-
-Vec3 FaceCross(const Mesh& mesh, size_t t) {
-    const Vec3 a = mesh.positions[mesh.indices[t]];
-    return glm::cross(mesh.positions[mesh.indices[t + 1]] - a,
-                      mesh.positions[mesh.indices[t + 2]] - a);
-}
-
-// The volume the triangles enclose, positive when they face outwards.
-float SignedVolume(const Mesh& mesh) {
-    float volume = 0.0f;
-    for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
-        const Vec3 a = mesh.positions[mesh.indices[t]];
-        volume += glm::dot(a, FaceCross(mesh, t)) / 6.0f;
-    }
-    return volume;
-}
-
-// Edges by welded corner positions, counted +1 one way round and -1 the other: a closed,
-// consistently wound surface uses every edge once in each direction, so all counts are 0.
-int OpenEdges(const Mesh& mesh) {
-    using Key = std::tuple<long, long, long>;
-    const auto key = [&](uint32_t i) {
-        const Vec3 p = mesh.positions[i] * 1e4f;
-        return Key(std::lround(p.x), std::lround(p.y), std::lround(p.z));
-    };
-    std::map<std::pair<Key, Key>, int> edges;
-    for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
-        for (int k = 0; k < 3; ++k) {
-            const Key a = key(mesh.indices[t + k]), b = key(mesh.indices[t + (k + 1) % 3]);
-            if (a < b) {
-                ++edges[{a, b}];
-            } else if (b < a) {
-                --edges[{b, a}];
-            }
-        }
-    }
-    int open = 0;
-    for (const auto& [edge, count] : edges) {
-        open += count != 0 ? 1 : 0;
-    }
-    return open;
-}
 
 // The area of the faces whose normal is within a few degrees of `direction`.
 float AreaFacing(const Mesh& mesh, Vec3 direction) {
