@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <glm/gtc/packing.hpp>
 #include <string>
 #include <vector>
 
@@ -19,24 +21,58 @@ constexpr GLuint POSITION_SLOT = 0;
 constexpr GLuint NORMAL_SLOT = 1;
 constexpr GLuint UV_SLOT = 9;  // 2 to 8 hold the lit shader's per-instance matrices
 constexpr GLuint COLOR_SLOT = 10;
-constexpr int VERTEX_FLOATS = 11;  // position, normal, uv, colour
-constexpr GLsizei VERTEX_STRIDE = VERTEX_FLOATS * sizeof(float);
 // A chunked mesh is cut into at most this many cells along its longest side (fewer along the
 // other), over its two longest axes.
 constexpr float CELLS_ALONG_LONGEST = 16.0f;
 
-void SetUpVertexAttributes() {
+// Bytes per vertex of what a mesh stores: its position as floats, its normal packed into 10 bits
+// per axis, its UVs as floats if it has any other than (0, 0) (tiled UVs need a float's range),
+// its colours as four half floats if any is not white. What a mesh leaves out reads as the
+// constant value the lit pass sets (MeshCache::SetConstantAttributes).
+constexpr GLsizei POSITION_BYTES = 3 * sizeof(float);
+constexpr GLsizei NORMAL_BYTES = sizeof(uint32_t);
+constexpr GLsizei UV_BYTES = 2 * sizeof(float);
+constexpr GLsizei COLOR_BYTES = 4 * sizeof(uint16_t);
+
+struct VertexLayout {
+    bool uvs = false;
+    bool colors = false;
+
+    GLsizei Stride() const {
+        return POSITION_BYTES + NORMAL_BYTES + (uvs ? UV_BYTES : 0) + (colors ? COLOR_BYTES : 0);
+    }
+    GLsizei ColorOffset() const { return POSITION_BYTES + NORMAL_BYTES + (uvs ? UV_BYTES : 0); }
+};
+
+void SetUpVertexAttributes(const VertexLayout& layout) {
+    const GLsizei stride = layout.Stride();
     glEnableVertexAttribArray(POSITION_SLOT);
-    glVertexAttribPointer(POSITION_SLOT, 3, GL_FLOAT, GL_FALSE, VERTEX_STRIDE, nullptr);
+    glVertexAttribPointer(POSITION_SLOT, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(NORMAL_SLOT);
-    glVertexAttribPointer(NORMAL_SLOT, 3, GL_FLOAT, GL_FALSE, VERTEX_STRIDE,
-                          reinterpret_cast<const void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(UV_SLOT);
-    glVertexAttribPointer(UV_SLOT, 2, GL_FLOAT, GL_FALSE, VERTEX_STRIDE,
-                          reinterpret_cast<const void*>(6 * sizeof(float)));
-    glEnableVertexAttribArray(COLOR_SLOT);
-    glVertexAttribPointer(COLOR_SLOT, 3, GL_FLOAT, GL_FALSE, VERTEX_STRIDE,
-                          reinterpret_cast<const void*>(8 * sizeof(float)));
+    glVertexAttribPointer(NORMAL_SLOT, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(static_cast<size_t>(POSITION_BYTES)));
+    if (layout.uvs) {
+        glEnableVertexAttribArray(UV_SLOT);
+        glVertexAttribPointer(
+            UV_SLOT, 2, GL_FLOAT, GL_FALSE, stride,
+            reinterpret_cast<const void*>(static_cast<size_t>(POSITION_BYTES + NORMAL_BYTES)));
+    }
+    if (layout.colors) {
+        glEnableVertexAttribArray(COLOR_SLOT);
+        glVertexAttribPointer(
+            COLOR_SLOT, 4, GL_HALF_FLOAT, GL_FALSE, stride,
+            reinterpret_cast<const void*>(static_cast<size_t>(layout.ColorOffset())));
+    }
+}
+
+// A unit normal in the signed 2_10_10_10 layout GL reads (x in the low bits).
+uint32_t PackNormal(Vec3 n) {
+    return glm::packSnorm3x10_1x2(Vec4(n, 0.0f));
+}
+
+void Append(std::vector<uint8_t>& bytes, const void* data, size_t size) {
+    const auto* from = static_cast<const uint8_t*>(data);
+    bytes.insert(bytes.end(), from, from + size);
 }
 
 }  // namespace
@@ -66,6 +102,11 @@ const GpuMesh* MeshCache::Get(const std::shared_ptr<const Mesh>& mesh) {
     Upload(*mesh, gpu);
     gpu.shadow = shadow != nullptr && shadow->indexCount > 0 ? shadow : &gpu;
     return &gpu;
+}
+
+void MeshCache::SetConstantAttributes() {
+    glVertexAttrib2f(UV_SLOT, 0.0f, 0.0f);
+    glVertexAttrib4f(COLOR_SLOT, 1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 void MeshCache::EvictUnused() {
@@ -114,15 +155,26 @@ void MeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
                      std::to_string(mesh.colors.size()) + " colours for " +
                      std::to_string(vertexCount) + " vertices; it is drawn without them");
     }
+    VertexLayout layout;
+    layout.uvs = uvsUsable && std::any_of(mesh.uvs.begin(), mesh.uvs.end(),
+                                          [](Vec2 uv) { return uv != Vec2(0.0f); });
+    layout.colors = colorsUsable && std::any_of(mesh.colors.begin(), mesh.colors.end(),
+                                                [](Vec3 c) { return c != VEC3_ONE; });
     // Uploading happens once per mesh, so this temporary is not a per-frame cost.
-    std::vector<float> vertices;
-    vertices.reserve(vertexCount * VERTEX_FLOATS);
+    std::vector<uint8_t> vertices;
+    vertices.reserve(vertexCount * static_cast<size_t>(layout.Stride()));
     for (size_t i = 0; i < vertexCount; ++i) {
-        const Vec3 p = mesh.positions[i];
-        const Vec3 n = normalsUsable ? mesh.normals[i] : VEC3_UP;
-        const Vec2 uv = uvsUsable ? mesh.uvs[i] : Vec2(0.0f);
-        const Vec3 c = colorsUsable ? mesh.colors[i] : VEC3_ONE;
-        vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, c.x, c.y, c.z});
+        Append(vertices, &mesh.positions[i], POSITION_BYTES);
+        const uint32_t normal = PackNormal(normalsUsable ? mesh.normals[i] : VEC3_UP);
+        Append(vertices, &normal, NORMAL_BYTES);
+        if (layout.uvs) {
+            Append(vertices, &mesh.uvs[i], UV_BYTES);
+        }
+        if (layout.colors) {
+            const Vec3 c = mesh.colors[i];
+            const uint64_t color = glm::packHalf4x16(Vec4(c, 1.0f));
+            Append(vertices, &color, COLOR_BYTES);
+        }
     }
     const GLsizei indexCount = static_cast<GLsizei>(mesh.indices.size() / 3 * 3);
     if (indexCount == 0) {
@@ -134,15 +186,20 @@ void MeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
     glGenBuffers(1, &gpu.indexBuffer);
     glBindVertexArray(gpu.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
-                 vertices.data(), GL_STATIC_DRAW);
-    SetUpVertexAttributes();
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size()), vertices.data(),
+                 GL_STATIC_DRAW);
+    SetUpVertexAttributes(layout);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCount * sizeof(uint32_t)),
                  mesh.indices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
     gpu.indexCount = indexCount;
     UploadChunks(mesh, gpu);
+    if (gpu.chunkedVertexArray != 0) {
+        glBindVertexArray(gpu.chunkedVertexArray);
+        SetUpVertexAttributes(layout);  // reads the bound vertex buffer
+        glBindVertexArray(0);
+    }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
@@ -217,11 +274,10 @@ void MeshCache::UploadChunks(const Mesh& mesh, GpuMesh& gpu) {
         gpu.chunks.clear();
         return;
     }
+    // The vertex array gets its attributes from Upload, which knows the vertices' layout.
     glGenVertexArrays(1, &gpu.chunkedVertexArray);
     glGenBuffers(1, &gpu.chunkedIndexBuffer);
     glBindVertexArray(gpu.chunkedVertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
-    SetUpVertexAttributes();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.chunkedIndexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(chunked.size() * sizeof(uint32_t)), chunked.data(),

@@ -1,5 +1,7 @@
 // GPU copies of the meshes the renderer draws: one vertex array (positions, normals, uvs and
-// colours interleaved, in attribute slots 0, 1, 9 and 10) and one index buffer per Mesh, uploaded
+// colours interleaved, in attribute slots 0, 1, 9 and 10; normals packed in 10 bits an axis,
+// colours as half floats; uvs all (0, 0) and colours all white are not stored but read from the
+// constant values SetConstantAttributes gives those slots) and one index buffer per Mesh, uploaded
 // the first time the mesh is drawn and keyed by its address. The cache holds the mesh's shared
 // pointer, so the address cannot be reused for another mesh while the entry lives; entries nobody
 // else holds any more are dropped by EvictUnused. A mesh's shadow proxy is uploaded with it, as an
@@ -59,6 +61,10 @@ public:
     // its vertices is logged once (naming it) and cached as nothing to draw. Never null for a
     // non-null mesh.
     const GpuMesh* Get(const std::shared_ptr<const Mesh>& mesh);
+
+    // Gives the uv and colour slots the values a mesh that does not store them reads: (0, 0) and
+    // white. A slot's constant value is the context's, not a vertex array's; call before drawing.
+    static void SetConstantAttributes();
 
     // Frees the GL objects of meshes only the cache still holds. Cheap enough to call every few
     // hundred frames; allocates nothing.

@@ -284,6 +284,7 @@ void MeshPass::SetUpLitProgram(const View& view, bool translucent) {
     glUniform4fv(_mesh.fogColor, 1, &view.fogColor[0]);
     const Vec2 fogRange = FogRange(view);
     glUniform2f(_mesh.fogRange, fogRange.x, fogRange.y);
+    MeshCache::SetConstantAttributes();
     glActiveTexture(GL_TEXTURE0);
 
     glEnable(GL_DEPTH_TEST);

@@ -347,6 +347,46 @@ TEST_F(RendererSceneTest, MeshesDrawnTogetherEachKeepTheirPlaceAndMaterial) {
     }
 }
 
+// A mesh's vertex colours multiply its material's colour; a mesh without them shows the
+// material's own, also when drawn after one that has them (the two are stored differently).
+TEST_F(RendererSceneTest, VertexColoursTintTheMaterialAndAMeshWithoutThemShowsItsOwn) {
+    MakeCamera({0, 0, -8}, {0, 0, 0});
+    renderer.Settings().shadows = false;
+    const Vec3 tint{0.25f, 0.5f, 1.0f};
+    engine::Mesh tinted = engine::ProceduralMesh::Box();
+    tinted.colors.assign(tinted.positions.size(), tint);
+    const auto tintedMesh = std::make_shared<const engine::Mesh>(tinted);
+    const auto plainMesh = std::make_shared<const engine::Mesh>(engine::ProceduralMesh::Box());
+    struct Case {
+        const char* name;
+        Vec3 position;
+        std::shared_ptr<const engine::Mesh> mesh;
+        Vec4 material;
+    };
+    const Case cases[] = {
+        {"tinted, white material", {-2, 0, 0}, tintedMesh, {1, 1, 1, 1}},
+        {"tinted, red material", {0, 0, 0}, tintedMesh, RED},
+        {"plain, the tint as its material", {2, 0, 0}, plainMesh, Vec4(tint, 1.0f)},
+    };
+    for (const Case& c : cases) {
+        SceneNode& node = Scene().CreateNode(c.name);
+        node.SetPosition(c.position);
+        node.AddComponent<engine::MeshHolder>().SetMesh(c.mesh);
+        node.AddComponent<engine::MeshRenderer>().SetSharedMaterial(
+            MakeMaterial(c.material, MaterialShading::Flat));
+    }
+    DrawFrame();
+    const Color tintedWhite = PixelAt(cases[0].position);
+    const Color tintedRed = PixelAt(cases[1].position);
+    const Color plain = PixelAt(cases[2].position);
+    EXPECT_LT(tintedWhite.DistanceTo(Vec4(plain.r, plain.g, plain.b, 1.0f)), 0.02f)
+        << tintedWhite << " against " << plain;
+    EXPECT_GT(plain.b, 0.3f) << plain;
+    EXPECT_NEAR(plain.r * 2.0f, plain.g, 0.03f) << plain;
+    EXPECT_NEAR(tintedRed.r, plain.r, 0.02f) << tintedRed;
+    EXPECT_LT(tintedRed.g + tintedRed.b, 0.02f) << tintedRed;
+}
+
 // Translucent meshes blend over what is behind them, far ones first, and hide behind nearer
 // opaque ones.
 TEST_F(RendererSceneTest, TranslucentMeshesBlendFarToNearAndHideBehindOpaqueOnes) {
