@@ -184,9 +184,6 @@ int main(int argc, char** argv) {
     // Small parts keep no shadow of their own: at the crowd that is over a third of the frame's
     // triangles, and on the ground a few pixels of hands' shadows' tips.
     g_game->renderer.Settings().minShadowPixelRadius = MIN_SHADOW_PIXEL_RADIUS;
-    // A phone's tiling GPU draws a pass best in one piece (a split one writes its tiles out and
-    // reads them back).
-    g_game->renderer.Settings().submitTriangles = 0;
     const double drawing = emscripten_performance_now();
     engine::Screen::SetSize(g_game->page.Width(), g_game->page.Height());
     game::PlayerPreferences::UseStorage(std::make_unique<engine::BrowserStorage>(STORAGE_KEY));

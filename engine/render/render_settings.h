@@ -32,14 +32,6 @@ struct RenderSettings {
     // triangles all the same. 0 gives every caster its shadow. Like minPixelRadius, the device's
     // choice: the renderer always takes its own.
     float minShadowPixelRadius = 0.0f;
-    // The meshes and shadows are handed to the driver (glFlush) each time about this many more
-    // triangles have been drawn; 0 hands over each pass whole. A tiling rasteriser (the software
-    // one) keeps every triangle it was given until it draws them, so without this its memory
-    // grows with the busiest frame (a crowd's 180,000 triangles held about 20 MB at once); in
-    // parts it holds a few thousand and starts drawing sooner. The device's choice, like the two
-    // above: a phone's tiling GPU pays for a split pass by writing its tiles out and back, so the
-    // browser build hands over whole passes.
-    int submitTriangles = 4096;
 };
 
 }  // namespace engine

@@ -204,13 +204,6 @@ int MeshPass::DrawChunks(const GpuMesh& mesh, const Visible& visible) {
     return draws;
 }
 
-void MeshPass::SubmitIfDue(const View& view) {
-    if (view.submitTriangles > 0 && _triangles - _submitted >= view.submitTriangles) {
-        glFlush();
-        _submitted = _triangles;
-    }
-}
-
 MeshPass::MeshPass()
     : _opaqueInstances({{MODEL_SLOT, 4, 4}, {NORMAL_MATRIX_SLOT, 3, 3}}),
       _translucentInstances({{MODEL_SLOT, 4, 4}, {NORMAL_MATRIX_SLOT, 3, 3}}),
@@ -369,7 +362,6 @@ int MeshPass::DrawMeshes(const std::vector<Item>& items, const std::vector<int>&
                              return SphereInFrustum(view.frustum, chunk.center, chunk.radius) &&
                                     !view.fog.HidesMesh(chunk);
                          });
-        SubmitIfDue(view);
     }
     glFrontFace(GL_CW);
     glBindVertexArray(0);
@@ -446,7 +438,6 @@ int MeshPass::DrawShadows(const std::vector<Item>& items, const View& view, Vec3
                              return SphereInFrustum(view.frustum, shadow.center, shadow.radius) &&
                                     !view.fog.HidesShadow(shadow);
                          });
-        SubmitIfDue(view);
     }
     glFrontFace(GL_CW);
     glBindVertexArray(0);

@@ -62,8 +62,6 @@ public:
         // its chunks in view.
         Frustum frustum{};
         FogCutoff fog;
-        // Hand the draws to the driver after about this many triangles (0: the pass whole).
-        int submitTriangles = 0;
     };
 
     // Shadow darkness: the ground keeps 1 - SHADOW_OPACITY of its colour under a shadow.
@@ -93,7 +91,6 @@ public:
     int64_t TakeTriangles() {
         const int64_t triangles = _triangles;
         _triangles = 0;
-        _submitted = 0;
         return triangles;
     }
 
@@ -137,8 +134,6 @@ private:
     // that `visible` keeps, neighbours in one call; the draw calls made. Counts the triangles.
     template <class Visible>
     int DrawChunks(const GpuMesh& mesh, const Visible& visible);
-    // Hands the draws made so far to the driver once `view`'s share of triangles is reached.
-    void SubmitIfDue(const View& view);
     void SetUpLitProgram(const View& view, bool translucent);
 
     GlProgram _meshProgram;
@@ -150,8 +145,6 @@ private:
     std::vector<int> _order;
     std::vector<Run> _runs;
     int64_t _triangles = 0;
-    // _triangles when the draws were last handed over.
-    int64_t _submitted = 0;
     InstanceBuffer _opaqueInstances;
     InstanceBuffer _translucentInstances;
     InstanceBuffer _shadowInstances;

@@ -291,7 +291,6 @@ void Renderer::Render(const Scene& scene, int width, int height) {
         meshView.fogEnd = settings.fogEnd;
         meshView.frustum = frustum;
         meshView.fog = fog;
-        meshView.submitTriangles = _settings.submitTriangles;
 
         _stats.drawCalls += impl.meshPass.DrawMeshes(impl.items, impl.opaque, meshView, false);
         // Handing over what is recorded lets the rasteriser (the software one's threads, or a

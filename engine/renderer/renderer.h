@@ -48,8 +48,7 @@ public:
     void ReadPixels(int width, int height, std::vector<uint8_t>& rgba) const;
 
     // The settings used when the scene has no enabled SceneLighting; with one, the frame is drawn
-    // with its settings instead (FrameSettings), but for the device's own (the smallest sizes
-    // drawn, the triangles handed over at a time), which are always these.
+    // with its settings instead (FrameSettings).
     RenderSettings& Settings() { return _settings; }
     // What the next frame is drawn with.
     RenderSettings FrameSettings() const;
