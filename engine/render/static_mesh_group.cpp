@@ -104,6 +104,8 @@ void StaticMeshGroup::Start() {
         Batch& batch = batches[i];
         const std::string name = std::string(MERGED_NODE_NAME) + " " + std::to_string(i);
         auto mesh = std::make_shared<Mesh>(batch.merger.Take());
+        // Kept as long as the group: without the room its arrays grew into while merging.
+        mesh->ShrinkToFit();
         mesh->name = node.Name() + "/" + name;
         // The colours are in the vertices; the material keeps the rest of the first part's.
         auto material = std::make_shared<Material>();

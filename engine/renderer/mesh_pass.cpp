@@ -23,16 +23,17 @@ layout(location = 6) in mat3 a_normalMatrix;  // per instance, slots 6 to 8
 layout(location = 9) in vec2 a_uv;
 layout(location = 10) in vec3 a_color;
 uniform mat4 u_viewProjection;
-out vec3 v_world;
-out vec3 v_normal;
-out vec2 v_uv;
+// The uv rides in the spare fourth components: a software rasteriser keeps every output of every
+// triangle of a frame until it draws it, four floats an output, so three outputs cost less than
+// four.
+out vec4 v_worldU;
+out vec4 v_normalV;
 out vec3 v_color;
 void main() {
     v_color = a_color;
     vec4 world = a_model * vec4(a_position, 1.0);
-    v_world = world.xyz;
-    v_normal = a_normalMatrix * a_normal;
-    v_uv = a_uv;
+    v_worldU = vec4(world.xyz, a_uv.x);
+    v_normalV = vec4(a_normalMatrix * a_normal, a_uv.y);
     gl_Position = u_viewProjection * world;
 }
 )";
@@ -46,9 +47,8 @@ void main() {
 // sample a white texel, which keeps one shader and one path for all.
 // Translucency is the material's alpha alone, as that is what sorted the mesh into its pass.
 constexpr std::string_view MESH_FRAGMENT_SHADER = R"(
-in vec3 v_world;
-in vec3 v_normal;
-in vec2 v_uv;
+in vec4 v_worldU;
+in vec4 v_normalV;
 in vec3 v_color;
 uniform vec4 u_color;
 uniform sampler2D u_texture;
@@ -62,19 +62,21 @@ uniform vec4 u_fogColor;
 uniform vec2 u_fogRange;  // start, 1 / (end - start)
 out vec4 o_color;
 void main() {
-    vec3 toCamera = u_cameraPosition - v_world;
+    vec3 world = v_worldU.xyz;
+    vec2 uv = vec2(v_worldU.w, v_normalV.w);
+    vec3 toCamera = u_cameraPosition - world;
     vec3 normal;
     if (u_flat != 0) {
-        normal = normalize(cross(dFdx(v_world), dFdy(v_world)));
+        normal = normalize(cross(dFdx(world), dFdy(world)));
         if (dot(normal, toCamera) < 0.0) {
             normal = -normal;
         }
     } else {
-        normal = normalize(v_normal);
+        normal = normalize(v_normalV.xyz);
     }
     float diffuse = max(dot(normal, u_towardsLight), 0.0);
     vec3 light = vec3(u_ambient) + (1.0 - u_ambient) * diffuse * u_lightColor;
-    vec3 color = u_color.rgb * v_color * texture(u_texture, v_uv).rgb * light + u_emission;
+    vec3 color = u_color.rgb * v_color * texture(u_texture, uv).rgb * light + u_emission;
     float fog = clamp((length(toCamera) - u_fogRange.x) * u_fogRange.y, 0.0, 1.0);
     o_color = vec4(mix(color, u_fogColor.rgb, fog), u_color.a);
 }
