@@ -90,6 +90,7 @@ bool MakeBuiltIn(std::string_view name, SpriteLibrary::Sprite& sprite) {
         return false;
     }
     sprite.width = sprite.height = size;
+    sprite.singleChannel = true;
     sprite.texture = TextureFile::MakeGlTexture(size, size, 1, alpha.data(), false);
     return true;
 }

@@ -32,9 +32,10 @@ public:
     static int GlMaxSide();
 
     // A mipmapped, linearly filtered GL texture of `pixels` (rows from the bottom): `channels` 4
-    // is RGBA, 1 is one byte per texel read as premultiplied white with that alpha (all four
-    // channels read it). `repeat` tiles it past its
-    // edges, otherwise edges are clamped. Needs a context; the caller deletes the texture.
+    // is RGBA8, 1 is one byte per texel kept as R8, which samples as (value, 0, 0, 1): a shader
+    // drawing it must read the red channel into all four (premultiplied white with that alpha).
+    // `repeat` tiles it past its edges, otherwise edges are clamped. Needs a context; the caller
+    // deletes the texture.
     static unsigned MakeGlTexture(int width, int height, int channels, const uint8_t* pixels,
                                   bool repeat);
     // This image as an RGBA texture (see MakeGlTexture).
