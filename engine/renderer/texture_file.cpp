@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/safe_file.h"
 #include "engine/core/text_escape.h"
@@ -135,6 +136,26 @@ void TextureFile::PremultiplyAlpha() {
             texel[channel] = static_cast<uint8_t>((texel[channel] * alpha + 127) / 255);
         }
     }
+}
+
+bool TextureFile::IsPremultipliedWhite() const {
+    const uint8_t* texel = _rgba.get();
+    const size_t count = static_cast<size_t>(_width) * static_cast<size_t>(_height);
+    for (size_t i = 0; i < count; ++i, texel += 4) {
+        if (texel[0] != texel[3] || texel[1] != texel[3] || texel[2] != texel[3]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<uint8_t> TextureFile::Alpha() const {
+    const size_t count = static_cast<size_t>(_width) * static_cast<size_t>(_height);
+    std::vector<uint8_t> alpha(count);
+    for (size_t i = 0; i < count; ++i) {
+        alpha[i] = _rgba.get()[i * 4 + 3];
+    }
+    return alpha;
 }
 
 unsigned TextureFile::MakeGlTexture(int width, int height, int channels, const uint8_t* pixels,

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -50,6 +51,12 @@ public:
     // Multiplies each texel's colour by its alpha, for drawing that blends premultiplied colour:
     // filtering then never bleeds the colour of invisible texels into the visible ones.
     void PremultiplyAlpha();
+    // Whether every texel's colour equals its alpha (white, premultiplied; also true before
+    // premultiplying of an image that is all white or all clear): then the alpha alone keeps
+    // the whole image, in a quarter of the memory (see MakeGlTexture's one channel).
+    bool IsPremultipliedWhite() const;
+    // Each texel's alpha, Width() * Height() bytes, bottom row first.
+    std::vector<uint8_t> Alpha() const;
 
 private:
     struct FreeDecoded {

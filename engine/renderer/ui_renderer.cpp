@@ -55,9 +55,9 @@ void main() {
 // The texture times the vertex colour, in premultiplied alpha (blended with one and one minus
 // source alpha), so that filtering a sprite never bleeds the colour of its transparent texels
 // into its edges. Textures hold premultiplied colour: PNG sprites are premultiplied when read;
-// the font atlas and the built-in sprites are one channel (R8, a quarter of the memory), whose
-// red is read into all four (premultiplied white coverage) where u_singleChannel says so: it is
-// set per run, as a run has one texture. A negative u marks a
+// the font atlas, the built-in sprites and PNG sprites that are white with alpha are one channel
+// (R8, a quarter of the memory), whose red is read into all four (premultiplied white coverage)
+// where u_singleChannel says so: it is set per run, as a run has one texture. A negative u marks a
 // solid quad (a plain image): white, whatever texture is bound, so that plain images never split a
 // run. The texture is sampled outside the branch: derivatives for mipmapping need uniform control
 // flow.

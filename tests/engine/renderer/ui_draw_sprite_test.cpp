@@ -236,6 +236,30 @@ TEST_F(UiDrawSpriteTest, PngSpriteDrawsUprightTintedAndWithItsAlpha) {
     EXPECT_TRUE(IsNear(Pixel(245, 115), {128, 0, 0, 255})) << "tinted: " << Pixel(245, 115);
 }
 
+// A white icon with soft edges (kept as its alpha alone) draws its alpha in the image colour,
+// upright: opaque, half covered and clear texels.
+TEST_F(UiDrawSpriteTest, WhitePngSpriteDrawsItsAlphaInTheImageColour) {
+    SpriteAssets assets;
+    // Top row: opaque white, half-transparent white; bottom row: clear, opaque white.
+    SpriteAssets::WritePng(
+        assets.Root() / "sprites" / "icon.png", 2, 2,
+        {255, 255, 255, 255, 255, 255, 255, 128, 0, 0, 0, 0, 255, 255, 255, 255});
+    engine::UiRenderer own;
+    std::string error;
+    ASSERT_TRUE(own.Initialize(assets.Root(), error)) << error;
+    SceneNode& canvas = MakeCanvas("hud");
+    MakeSprite(canvas, "icon", {20, 20}, {100, 100}, {1, 0.5f, 0, 1});
+    Step();
+    engine::ClearFramebuffer({0, 0, 0, 1});
+    EXPECT_EQ(own.Draw(scene, width, height, engine::Mat4(1.0f), engine::Vec3(0.0f)), 1);
+    ASSERT_TRUE(engine::ReadFramebufferRgba(0, 0, width, height, pixels));
+
+    EXPECT_TRUE(IsNear(Pixel(25, 115), {255, 128, 0, 255})) << "top left: " << Pixel(25, 115);
+    EXPECT_TRUE(IsNear(Pixel(115, 115), {128, 64, 0, 255})) << "top right: " << Pixel(115, 115);
+    EXPECT_EQ(Pixel(25, 25), NOTHING) << "bottom left";
+    EXPECT_TRUE(IsNear(Pixel(115, 25), {255, 128, 0, 255})) << "bottom right: " << Pixel(115, 25);
+}
+
 // Stretched far beyond its texels, a sprite blends its visible texels into its invisible ones:
 // the fade must take no colour from the invisible texels (they are often left any colour).
 TEST_F(UiDrawSpriteTest, ScaledUpSpriteEdgesTakeNoColourFromTransparentTexels) {
