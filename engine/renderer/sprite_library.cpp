@@ -90,6 +90,7 @@ bool MakeBuiltIn(std::string_view name, SpriteLibrary::Sprite& sprite) {
         return false;
     }
     sprite.width = sprite.height = size;
+    sprite.singleChannel = true;
     sprite.texture = TextureFile::MakeGlTexture(size, size, 1, alpha.data(), false);
     return true;
 }
@@ -199,7 +200,15 @@ bool SpriteLibrary::Make(const std::string& name, Sprite& sprite, std::string& w
     image.PremultiplyAlpha();
     sprite.width = image.Width();
     sprite.height = image.Height();
-    sprite.texture = image.MakeGlTexture(false);
+    // Icons are mostly white shapes tinted by their image: one channel keeps them exactly.
+    sprite.singleChannel = image.IsPremultipliedWhite();
+    if (sprite.singleChannel) {
+        const std::vector<uint8_t> alpha = image.Alpha();
+        sprite.texture =
+            TextureFile::MakeGlTexture(sprite.width, sprite.height, 1, alpha.data(), false);
+    } else {
+        sprite.texture = image.MakeGlTexture(false);
+    }
     return true;
 }
 

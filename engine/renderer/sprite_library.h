@@ -30,6 +30,9 @@ public:
         // 9-slice borders in texels (left, bottom, right, top), drawn one canvas unit per texel;
         // all zero: the whole sprite stretches over the rectangle.
         Vec4 border{0.0f};
+        // One channel (R8, see TextureFile::MakeGlTexture): its red is premultiplied white
+        // coverage, to be read into all four channels. Otherwise premultiplied RGBA.
+        bool singleChannel = false;
 
         bool IsSliced() const { return border != Vec4(0.0f); }
     };

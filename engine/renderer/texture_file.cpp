@@ -138,6 +138,26 @@ void TextureFile::PremultiplyAlpha() {
     }
 }
 
+bool TextureFile::IsPremultipliedWhite() const {
+    const uint8_t* texel = _rgba.get();
+    const size_t count = static_cast<size_t>(_width) * static_cast<size_t>(_height);
+    for (size_t i = 0; i < count; ++i, texel += 4) {
+        if (texel[0] != texel[3] || texel[1] != texel[3] || texel[2] != texel[3]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<uint8_t> TextureFile::Alpha() const {
+    const size_t count = static_cast<size_t>(_width) * static_cast<size_t>(_height);
+    std::vector<uint8_t> alpha(count);
+    for (size_t i = 0; i < count; ++i) {
+        alpha[i] = _rgba.get()[i * 4 + 3];
+    }
+    return alpha;
+}
+
 unsigned TextureFile::MakeGlTexture(int width, int height, int channels, const uint8_t* pixels,
                                     bool repeat) {
     GLuint texture = 0;
@@ -145,15 +165,10 @@ unsigned TextureFile::MakeGlTexture(int width, int height, int channels, const u
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (channels == 1) {
-        // Every channel reads the one value. WebGL 2 has no texture swizzles, so the value is
-        // copied into all four channels instead.
-        const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-        std::vector<uint8_t> rgba(count * 4);
-        for (size_t i = 0; i < count; ++i) {
-            std::fill_n(rgba.begin() + static_cast<std::ptrdiff_t>(i * 4), 4, pixels[i]);
-        }
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     rgba.data());
+        // One byte per texel, a quarter of RGBA's memory (with the mipmaps, in the driver too).
+        // It samples as (value, 0, 0, 1): WebGL 2 has no texture swizzles, so whoever draws it
+        // spreads the red channel into all four.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
     } else {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      pixels);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -32,9 +33,10 @@ public:
     static int GlMaxSide();
 
     // A mipmapped, linearly filtered GL texture of `pixels` (rows from the bottom): `channels` 4
-    // is RGBA, 1 is one byte per texel read as premultiplied white with that alpha (all four
-    // channels read it). `repeat` tiles it past its
-    // edges, otherwise edges are clamped. Needs a context; the caller deletes the texture.
+    // is RGBA8, 1 is one byte per texel kept as R8, which samples as (value, 0, 0, 1): a shader
+    // drawing it must read the red channel into all four (premultiplied white with that alpha).
+    // `repeat` tiles it past its edges, otherwise edges are clamped. Needs a context; the caller
+    // deletes the texture.
     static unsigned MakeGlTexture(int width, int height, int channels, const uint8_t* pixels,
                                   bool repeat);
     // This image as an RGBA texture (see MakeGlTexture).
@@ -49,6 +51,12 @@ public:
     // Multiplies each texel's colour by its alpha, for drawing that blends premultiplied colour:
     // filtering then never bleeds the colour of invisible texels into the visible ones.
     void PremultiplyAlpha();
+    // Whether every texel's colour equals its alpha (white, premultiplied; also true before
+    // premultiplying of an image that is all white or all clear): then the alpha alone keeps
+    // the whole image, in a quarter of the memory (see MakeGlTexture's one channel).
+    bool IsPremultipliedWhite() const;
+    // Each texel's alpha, Width() * Height() bytes, bottom row first.
+    std::vector<uint8_t> Alpha() const;
 
 private:
     struct FreeDecoded {

@@ -54,18 +54,24 @@ void main() {
 
 // The texture times the vertex colour, in premultiplied alpha (blended with one and one minus
 // source alpha), so that filtering a sprite never bleeds the colour of its transparent texels
-// into its edges. Textures hold premultiplied colour: PNG sprites are premultiplied when read,
-// and the font atlas and the built-in sprites are one channel read into all four (premultiplied
-// white). A negative u marks a solid quad (a plain image): white, whatever texture is bound, so
-// that plain images never split a run. The texture is sampled outside the branch: derivatives
-// for mipmapping need uniform control flow.
+// into its edges. Textures hold premultiplied colour: PNG sprites are premultiplied when read;
+// the font atlas, the built-in sprites and PNG sprites that are white with alpha are one channel
+// (R8, a quarter of the memory), whose red is read into all four (premultiplied white coverage)
+// where u_singleChannel says so: it is set per run, as a run has one texture. A negative u marks a
+// solid quad (a plain image): white, whatever texture is bound, so that plain images never split a
+// run. The texture is sampled outside the branch: derivatives for mipmapping need uniform control
+// flow.
 constexpr std::string_view FRAGMENT_SHADER = R"(
 in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D u_texture;
+uniform bool u_singleChannel;
 out vec4 o_color;
 void main() {
     vec4 texel = texture(u_texture, v_uv);
+    if (u_singleChannel) {
+        texel = texel.rrrr;
+    }
     // Solid quads carry u = -1; a textured quad's u, interpolated at its very edge, can come out a
     // hair below 0, which must not draw that column of pixels solid.
     o_color = vec4(v_color.rgb * v_color.a, v_color.a) * (v_uv.x < -0.5 ? vec4(1.0) : texel);
@@ -80,12 +86,18 @@ struct UiVertex {
 static_assert(sizeof(UiVertex) == 24);
 
 constexpr Vec2 SOLID_UV{-1.0f, -1.0f};
+
+// The texture a quad samples, and whether it is one channel (R8: red is white coverage).
+struct QuadTexture {
+    GLuint name = 0;
+    bool singleChannel = false;
+};
 // The texture of quads that sample nothing: they join whatever run they fall in.
-constexpr GLuint ANY_TEXTURE = 0;
+constexpr QuadTexture ANY_TEXTURE{};
 
 // Quads drawn with one call: consecutive vertices sharing a texture.
 struct DrawRun {
-    GLuint texture = ANY_TEXTURE;
+    QuadTexture texture = ANY_TEXTURE;
     size_t first = 0;  // vertices
     size_t count = 0;
 };
@@ -199,6 +211,7 @@ struct UiRenderer::Impl {
     GlProgram program;
     int viewProjectionLocation = -1;
     int textureLocation = -1;
+    int singleChannelLocation = -1;
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
     GLuint atlasTexture = 0;
@@ -247,6 +260,7 @@ struct UiRenderer::Impl {
         }
         viewProjectionLocation = program.Uniform("u_viewProjection");
         textureLocation = program.Uniform("u_texture");
+        singleChannelLocation = program.Uniform("u_singleChannel");
 
         glGenVertexArrays(1, &vertexArray);
         glGenBuffers(1, &vertexBuffer);
@@ -300,12 +314,12 @@ struct UiRenderer::Impl {
     // --- quads ---
 
     // Keeps quads in drawing order: a new run starts only where a sampled texture changes.
-    void NoteQuad(GLuint texture) {
+    void NoteQuad(QuadTexture texture) {
         if (startRun || runs.empty()) {
             runs.push_back({texture, vertices.size(), 0});
             startRun = false;
-        } else if (texture != ANY_TEXTURE && texture != runs.back().texture) {
-            if (runs.back().texture == ANY_TEXTURE) {
+        } else if (texture.name != ANY_TEXTURE.name && texture.name != runs.back().texture.name) {
+            if (runs.back().texture.name == ANY_TEXTURE.name) {
                 runs.back().texture = texture;
             } else {
                 runs.push_back({texture, vertices.size(), 0});
@@ -315,7 +329,7 @@ struct UiRenderer::Impl {
     }
 
     void EmitQuad(const Affine2& affine, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax,
-                  const Vec4& color, GLuint texture) {
+                  const Vec4& color, QuadTexture texture) {
         NoteQuad(texture);
         const uint8_t r = ToByte(color.x);
         const uint8_t g = ToByte(color.y);
@@ -337,12 +351,16 @@ struct UiRenderer::Impl {
         vertices.push_back(lowerLeft);
     }
 
+    static QuadTexture TextureOf(const SpriteLibrary::Sprite& sprite) {
+        return {sprite.texture, sprite.singleChannel};
+    }
+
     // A sprite over `rect`: stretched, or 9-sliced with corners of the sprite's border (in canvas
     // units) shrunk together only when the rectangle is too small to hold two of them.
     void EmitSprite(const Affine2& affine, const UiRect& rect, const SpriteLibrary::Sprite& sprite,
                     const Vec4& color) {
         if (!sprite.IsSliced()) {
-            EmitQuad(affine, rect.min, rect.max, Vec2(0.0f), Vec2(1.0f), color, sprite.texture);
+            EmitQuad(affine, rect.min, rect.max, Vec2(0.0f), Vec2(1.0f), color, TextureOf(sprite));
             return;
         }
         const Vec2 size = rect.Size();
@@ -369,7 +387,7 @@ struct UiRenderer::Impl {
                 const Vec2 max{at[column + 1].x, at[row + 1].y};
                 if (max.x > min.x && max.y > min.y) {
                     EmitQuad(affine, min, max, {uv[column].x, uv[row].y},
-                             {uv[column + 1].x, uv[row + 1].y}, color, sprite.texture);
+                             {uv[column + 1].x, uv[row + 1].y}, color, TextureOf(sprite));
                 }
             }
         }
@@ -454,7 +472,7 @@ struct UiRenderer::Impl {
                 if (!glyph.empty && color.w > 0.0f) {
                     const Vec2 origin{pen, baseline};
                     EmitQuad(affine, origin + glyph.quadMin * scale, origin + glyph.quadMax * scale,
-                             glyph.uvMin, glyph.uvMax, color, atlasTexture);
+                             glyph.uvMin, glyph.uvMax, color, QuadTexture{atlasTexture, true});
                     drewGlyph = true;
                 }
                 pen += glyph.advance * scale;
@@ -643,6 +661,8 @@ int UiRenderer::Draw(const Scene& scene, int width, int height, const Mat4& view
     glDepthMask(GL_FALSE);
     glUseProgram(impl.program.Id());
     glUniform1i(impl.textureLocation, 0);
+    bool singleChannel = false;
+    glUniform1i(impl.singleChannelLocation, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(impl.vertexArray);
     if (worldVertices > 0) {
@@ -659,8 +679,17 @@ int UiRenderer::Draw(const Scene& scene, int width, int height, const Mat4& view
                                            static_cast<float>(height), -1.0f, 1.0f);
             glUniformMatrix4fv(impl.viewProjectionLocation, 1, GL_FALSE, &pixels[0][0]);
         }
-        // Runs of plain quads sample nothing but still need a complete texture bound.
-        glBindTexture(GL_TEXTURE_2D, run.texture != ANY_TEXTURE ? run.texture : impl.atlasTexture);
+        // Runs of plain quads sample nothing but still need a complete texture bound; how it is
+        // read does not matter to them.
+        if (run.texture.name == ANY_TEXTURE.name) {
+            glBindTexture(GL_TEXTURE_2D, impl.atlasTexture);
+        } else {
+            glBindTexture(GL_TEXTURE_2D, run.texture.name);
+            if (run.texture.singleChannel != singleChannel) {
+                singleChannel = run.texture.singleChannel;
+                glUniform1i(impl.singleChannelLocation, singleChannel ? 1 : 0);
+            }
+        }
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
         ++impl.drawCalls;
     }

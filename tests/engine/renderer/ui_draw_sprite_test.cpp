@@ -236,6 +236,30 @@ TEST_F(UiDrawSpriteTest, PngSpriteDrawsUprightTintedAndWithItsAlpha) {
     EXPECT_TRUE(IsNear(Pixel(245, 115), {128, 0, 0, 255})) << "tinted: " << Pixel(245, 115);
 }
 
+// A white icon with soft edges (kept as its alpha alone) draws its alpha in the image colour,
+// upright: opaque, half covered and clear texels.
+TEST_F(UiDrawSpriteTest, WhitePngSpriteDrawsItsAlphaInTheImageColour) {
+    SpriteAssets assets;
+    // Top row: opaque white, half-transparent white; bottom row: clear, opaque white.
+    SpriteAssets::WritePng(
+        assets.Root() / "sprites" / "icon.png", 2, 2,
+        {255, 255, 255, 255, 255, 255, 255, 128, 0, 0, 0, 0, 255, 255, 255, 255});
+    engine::UiRenderer own;
+    std::string error;
+    ASSERT_TRUE(own.Initialize(assets.Root(), error)) << error;
+    SceneNode& canvas = MakeCanvas("hud");
+    MakeSprite(canvas, "icon", {20, 20}, {100, 100}, {1, 0.5f, 0, 1});
+    Step();
+    engine::ClearFramebuffer({0, 0, 0, 1});
+    EXPECT_EQ(own.Draw(scene, width, height, engine::Mat4(1.0f), engine::Vec3(0.0f)), 1);
+    ASSERT_TRUE(engine::ReadFramebufferRgba(0, 0, width, height, pixels));
+
+    EXPECT_TRUE(IsNear(Pixel(25, 115), {255, 128, 0, 255})) << "top left: " << Pixel(25, 115);
+    EXPECT_TRUE(IsNear(Pixel(115, 115), {128, 64, 0, 255})) << "top right: " << Pixel(115, 115);
+    EXPECT_EQ(Pixel(25, 25), NOTHING) << "bottom left";
+    EXPECT_TRUE(IsNear(Pixel(115, 25), {255, 128, 0, 255})) << "bottom right: " << Pixel(115, 25);
+}
+
 // Stretched far beyond its texels, a sprite blends its visible texels into its invisible ones:
 // the fade must take no colour from the invisible texels (they are often left any colour).
 TEST_F(UiDrawSpriteTest, ScaledUpSpriteEdgesTakeNoColourFromTransparentTexels) {
@@ -391,6 +415,52 @@ TEST_F(UiDrawSpriteTest, BatchesShareATextureOnlyWhereDrawingOrderAllows) {
     EXPECT_EQ(Pixel(45, 45), (Rgba{255, 0, 0, 255})) << "the plain square over the big circle";
     EXPECT_EQ(Pixel(60, 20), (Rgba{0, 255, 0, 255}));
     EXPECT_EQ(Pixel(210, 60), (Rgba{255, 255, 0, 255}));
+}
+
+// The font atlas and the built-in shapes are one-channel textures, PNG sprites are RGBA: each run
+// must read its own texture its own way, also a run that began with plain quads and took its
+// texture from the first sprite in it, and reading them so costs no draw call of its own.
+TEST_F(UiDrawSpriteTest, OneChannelAndRgbaTexturesInTurnEachDrawTheirOwnColours) {
+    SpriteAssets assets;
+    SpriteAssets::WritePng(assets.Root() / "sprites" / "quarters.png", 2, 2, QUARTERS);
+    engine::UiRenderer own;
+    std::string error;
+    ASSERT_TRUE(own.Initialize(assets.Root(), error)) << error;
+
+    SceneNode& canvas = MakeCanvas("hud");
+    MakeImage(canvas, "plain", {0, 0}, {40, 40}).SetColor({1, 0, 1, 1});
+    MakeSprite(canvas, "rounded", {50, 0}, {80, 80}, {0, 1, 1, 1});
+    MakeSprite(canvas, "quarters", {140, 0}, {100, 100});
+    auto& label =
+        MakeRect(canvas, "label", {0, 120}, {270, 80}).Node().AddComponent<engine::TextLabel>();
+    label.SetText("88");
+    label.SetFontSize(64.0f);
+    label.SetColor({1, 1, 0, 1});
+    MakeSprite(canvas, "quarters", {20, 220}, {100, 100});
+    MakeSprite(canvas, "circle", {150, 220}, {100, 100}, {0, 1, 0, 1});
+    Step();
+    engine::ClearFramebuffer({0, 0, 0, 1});
+    EXPECT_EQ(own.Draw(scene, width, height, engine::Mat4(1.0f), engine::Vec3(0.0f)), 6);
+    EXPECT_EQ(own.LastDrawCalls(), 5) << "plain + rounded, quarters, text, quarters, circle";
+    ASSERT_TRUE(engine::ReadFramebufferRgba(0, 0, width, height, pixels));
+    EXPECT_EQ(Pixel(20, 20), (Rgba{255, 0, 255, 255})) << "plain";
+    EXPECT_EQ(Pixel(90, 40), (Rgba{0, 255, 255, 255})) << "rounded, in the run of the plain";
+    EXPECT_EQ(Pixel(145, 95), NOTHING) << "quarters: transparent top left";
+    EXPECT_EQ(Pixel(235, 95), (Rgba{255, 0, 0, 255})) << "quarters: red top right";
+    EXPECT_EQ(Pixel(145, 5), (Rgba{0, 0, 255, 255})) << "quarters: blue bottom left";
+    EXPECT_EQ(Pixel(25, 225), (Rgba{0, 0, 255, 255})) << "quarters after the text";
+    EXPECT_EQ(Pixel(115, 315), (Rgba{255, 0, 0, 255})) << "quarters after the text";
+    EXPECT_EQ(Pixel(200, 270), (Rgba{0, 255, 0, 255})) << "circle after the quarters";
+    EXPECT_EQ(Pixel(152, 222), NOTHING) << "outside the circle";
+    int yellow = 0;
+    for (int y = 120; y < 200; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const Rgba p = Pixel(x, y);
+            ASSERT_TRUE(p.r == p.g && p.b == 0) << "text at " << x << ", " << y << ": " << p;
+            yellow += p.r == 255 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(yellow, 200) << "the text is drawn";
 }
 
 TEST_F(UiDrawSpriteTest, SteadyStateFramesWithSpritesAndRichTextAllocateNothing) {

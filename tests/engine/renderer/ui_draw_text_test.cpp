@@ -67,6 +67,50 @@ TEST_F(UiDrawTextTest, TextTakesTheLabelColourAndTagsArePlainText) {
         << "the tags are drawn as characters";
 }
 
+// Over a grey panel each pixel of a glyph's quad is the panel blended towards the label colour by
+// the atlas' coverage at that pixel, the same fraction in every channel: none (the panel showing
+// through around the glyph), some (its antialiased edge) or all. Reading the one-channel atlas as
+// anything but premultiplied white coverage breaks that: an opaque quad blots the panel out, an
+// alpha without the colour scaled by it brightens the edges past the label colour.
+TEST_F(UiDrawTextTest, GlyphsBlendTheLabelColourOverWhatIsBelowByTheirCoverage) {
+    constexpr Vec4 PANEL{0.5f, 0.5f, 0.5f, 1.0f};
+    constexpr Vec4 LABEL{1.0f, 0.8f, 0.0f, 1.0f};
+    SceneNode& canvas = MakeCanvas("hud");
+    MakeImage(canvas, "panel", {0, 180}, {270, 120}).SetColor(PANEL);
+    auto& label = MakeRect(canvas, "label", {35, 200}, {200, 80}).Node().AddComponent<TextLabel>();
+    label.SetText("$123");
+    label.SetFontSize(48.0f);
+    label.SetColor(LABEL);
+    EXPECT_EQ(DrawFrame(), 2);
+
+    const fixtures::Rgba panel = Pixel(5, 185);
+    ASSERT_EQ(panel, (fixtures::Rgba{128, 128, 128, 255}));
+    int untouched = 0;
+    int partial = 0;
+    int full = 0;
+    for (int y = 180; y < 300; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const fixtures::Rgba p = Pixel(x, y);
+            // The coverage from the blue channel, where the label colour has none.
+            const float coverage = 1.0f - static_cast<float>(p.b) / static_cast<float>(panel.b);
+            const auto blended = [&](int under, float over) {
+                return static_cast<float>(under) + coverage * (over * 255.0f - under);
+            };
+            ASSERT_NEAR(p.r, blended(panel.r, LABEL.x), 2.5f)
+                << "at " << x << ", " << y << ": " << p;
+            ASSERT_NEAR(p.g, blended(panel.g, LABEL.y), 2.5f)
+                << "at " << x << ", " << y << ": " << p;
+            untouched += p == panel ? 1 : 0;
+            full += p.b == 0 ? 1 : 0;
+            partial += p.b > 10 && p.b < 118 ? 1 : 0;
+        }
+    }
+    // Four glyphs of 48 px: solid strokes, and antialiased edges all round them.
+    EXPECT_GT(full, 50);
+    EXPECT_GT(partial, 100);
+    EXPECT_GT(untouched, 270 * 120 - 200 * 80) << "the panel shows around and between the glyphs";
+}
+
 TEST_F(UiDrawTextTest, AlignmentPlacesTheTextInItsBox) {
     // Box 230 x 120 px; a 48 px line of "$123" leaves room on every side.
     const Vec2 min{20, 150};
