@@ -34,6 +34,10 @@ public:
     // Swaps in a mesh made in code; it is shared, not copied. Null means the empty mesh.
     void SetMesh(std::shared_ptr<const Mesh> mesh);
 
+    // Lets go of the mesh but keeps its name (a part drawn by a merged copy of it): nothing is
+    // shown until the mesh is set again; a copy made after this resolves the name when it wakes.
+    void LetGo() { _mesh = nullptr; }
+
     // The current mesh; the empty mesh before it is resolved. Valid until the next SetMesh.
     const Mesh& GetMesh() const;
     const std::shared_ptr<const Mesh>& SharedMesh() const { return _mesh; }

@@ -57,7 +57,7 @@ int Collect(SceneNode& node, const Mat4& groupFromWorld, const std::vector<std::
             continue;
         }
         MeshRenderer* renderer = child.GetComponent<MeshRenderer>();
-        const MeshHolder* holder = child.GetComponent<MeshHolder>();
+        MeshHolder* holder = child.GetComponent<MeshHolder>();
         if (renderer != nullptr && holder != nullptr && renderer->IsActiveAndEnabled() &&
             holder->SharedMesh() != nullptr && !holder->SharedMesh()->Empty()) {
             const Material& material = *renderer->SharedMaterial();
@@ -82,6 +82,7 @@ int Collect(SceneNode& node, const Mat4& groupFromWorld, const std::vector<std::
                 batch->merger.Add(*holder->SharedMesh(), groupFromWorld * child.LocalToWorld(),
                                   paint);
                 renderer->SetEnabled(false);
+                holder->LetGo();
                 ++merged;
             }
         }

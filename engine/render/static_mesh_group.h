@@ -9,8 +9,9 @@
 // materials that differ only in colour share a draw; those that differ in shading or emission,
 // or in whether they cast shadows, get meshes of their own. The merged meshes are drawn by new
 // children of this node; the merged parts keep their nodes (code and tests still find them by
-// name) with their renderers disabled. Re-enabling one draws it twice. Meshes named in
-// "leaveOut" are not merged.
+// name) and their meshes' names, with their renderers disabled and their meshes let go
+// (MeshHolder::LetGo: a level's scenery files are freed with their last user), so re-enabling
+// one draws nothing until its mesh is set again. Meshes named in "leaveOut" are not merged.
 #pragma once
 
 #include <string>

@@ -90,6 +90,9 @@ TEST_F(StaticMeshGroupTest, PlainMeshesMergeIntoOneMeshPerKindOfSurface) {
     for (const char* part : {"Crate", "Barrel", "Lid", "Ball"}) {
         EXPECT_EQ(nodes.at(part)->Name(), part) << "keeps its node";
         EXPECT_FALSE(Drawn(part)) << part << " is drawn by the merged mesh";
+        const MeshHolder& holder = *nodes.at(part)->GetComponent<MeshHolder>();
+        EXPECT_EQ(holder.SharedMesh(), nullptr) << part << " lets its own mesh go";
+        EXPECT_FALSE(holder.MeshName().empty()) << part << " keeps its mesh's name";
     }
     // Flat casters, a flat one without a shadow, a smooth one: three merged meshes.
     ASSERT_EQ(group->ChildCount(), 6u);
