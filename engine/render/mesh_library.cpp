@@ -28,7 +28,7 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
 // show, and the shadow pass handles a third of the triangles. That stand-in has a coarser one of
 // its own again, which the renderer draws where the shape is a few pixels across.
 constexpr int SHADOW_SEGMENTS = 12;
-constexpr int SHADOW_RINGS = 8;
+constexpr int SHADOW_RINGS = 6;
 constexpr int COARSEST_SEGMENTS = 6;
 constexpr int COARSEST_RINGS = 4;
 // The bevelled box: the unit box with every edge cut at 45 degrees a tenth of its side in (44
