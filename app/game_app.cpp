@@ -33,9 +33,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Casters smaller than this on screen (radius, pixels) are drawn without their shadows.
-constexpr float MIN_SHADOW_PIXEL_RADIUS = 4.0f;
-
 double MillisecondsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
@@ -165,11 +162,6 @@ int GameApp::RunGame(const RunOptions& options) {
             _err << "carfactory: cannot draw: " << error << "\n";
             return EXIT_BAD_DATA;
         }
-        // Parts under a few pixels keep no shadow of their own (it falls within a larger
-        // part's): at the crowd that is thousands of triangles the rasteriser would hold for
-        // the frame, for a few pixels of hands' and eyes' shadows. The browser build does the
-        // same.
-        renderer.Settings().minShadowPixelRadius = MIN_SHADOW_PIXEL_RADIUS;
     }
     const Clock::time_point windowReady = Clock::now();
     // The UI lays itself out for the screen it is on; tell it before the scene wakes up. A

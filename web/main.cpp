@@ -49,8 +49,6 @@ constexpr const char* ASSETS = "/assets";
 constexpr const char* STORAGE_KEY = "carfactory";
 // Meshes smaller than this on screen (bounding-sphere radius, pixels) are not drawn.
 constexpr float MIN_PIXEL_RADIUS = 1.0f;
-// Casters smaller than this on screen (the same radius) are drawn without their shadows.
-constexpr float MIN_SHADOW_PIXEL_RADIUS = 4.0f;
 
 // Lives from main until the page is closed: the browser keeps calling back into it.
 struct Game {
@@ -181,9 +179,6 @@ int main(int argc, char** argv) {
     // fewer sides anyway): a crowd's heads, eyes and hands seen from the road are hundreds of
     // thousands of triangles that a software rasteriser would spend a frame on.
     g_game->renderer.Settings().minPixelRadius = MIN_PIXEL_RADIUS;
-    // Small parts keep no shadow of their own: at the crowd that is over a third of the frame's
-    // triangles, and on the ground a few pixels of hands' shadows' tips.
-    g_game->renderer.Settings().minShadowPixelRadius = MIN_SHADOW_PIXEL_RADIUS;
     const double drawing = emscripten_performance_now();
     engine::Screen::SetSize(g_game->page.Width(), g_game->page.Height());
     game::PlayerPreferences::UseStorage(std::make_unique<engine::BrowserStorage>(STORAGE_KEY));

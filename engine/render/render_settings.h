@@ -29,9 +29,10 @@ struct RenderSettings {
     // Casters smaller than this on screen (the same radius, pixels) are drawn without their
     // shadows: a small part's shadow falls mostly under a larger one's (an eye's, a hand's under
     // the head's and the arm's), where the ground is darkened once, yet costs the rasteriser its
-    // triangles all the same. 0 gives every caster its shadow. Like minPixelRadius, the device's
-    // choice: the renderer always takes its own.
-    float minShadowPixelRadius = 0.0f;
+    // triangles all the same (at the crowd, thousands of triangles the rasteriser holds for the
+    // frame, for a few pixels of hands' and eyes' shadows). 0 gives every caster its shadow. Like
+    // minPixelRadius, the device's choice: the renderer always takes its own.
+    float minShadowPixelRadius = 4.0f;
 };
 
 }  // namespace engine

@@ -38,10 +38,8 @@ struct VertexLayout {
     bool uvs = false;
     bool colors = false;
 
-    GLsizei Stride() const {
-        return POSITION_BYTES + NORMAL_BYTES + (uvs ? UV_BYTES : 0) + (colors ? COLOR_BYTES : 0);
-    }
     GLsizei ColorOffset() const { return POSITION_BYTES + NORMAL_BYTES + (uvs ? UV_BYTES : 0); }
+    GLsizei Stride() const { return ColorOffset() + (colors ? COLOR_BYTES : 0); }
 };
 
 void SetUpVertexAttributes(const VertexLayout& layout) {
