@@ -33,13 +33,14 @@ struct Mesh {
     // Local-space box around every position; all zero for an empty mesh.
     Bounds bounds;
     // A coarser mesh of the same shape that stands in for this one where detail cannot be seen:
-    // its ground shadow, and the mesh itself where it shows less than STAND_IN_BELOW_PIXELS in
-    // radius on screen (the stand-in's own stand-in below COARSER_STAND_IN_STEP times that). The
-    // library's primitives keep each stand-in's outline within about a third of a pixel of this
-    // one's where it is drawn. Null: the mesh itself is used.
+    // its ground shadow, and the mesh itself where it shows less than `standInBelowPixels` in
+    // radius on screen (half its bounds' diagonal); the stand-in's own stand-in, if it has one,
+    // takes over below that one's `standInBelowPixels`. The library's primitives keep each
+    // stand-in's outline within about a third of a pixel of this one's where it is drawn. Null:
+    // the mesh itself is used.
     std::shared_ptr<const Mesh> shadowProxy;
     static constexpr float STAND_IN_BELOW_PIXELS = 8.0f;
-    static constexpr float COARSER_STAND_IN_STEP = 0.25f;
+    float standInBelowPixels = STAND_IN_BELOW_PIXELS;
 
     bool Empty() const { return indices.empty(); }
     size_t VertexCount() const { return positions.size(); }

@@ -25,18 +25,31 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
 }
 
 // Round primitives cast their shadows with fewer sides: on the ground the difference does not
-// show, and the shadow pass handles a third of the triangles. That stand-in has a coarser one of
-// its own again, which the renderer draws where the shape is a few pixels across.
-constexpr int SHADOW_SEGMENTS = 12;
-constexpr int SHADOW_RINGS = 6;
-constexpr int COARSEST_SEGMENTS = 6;
-constexpr int COARSEST_RINGS = 4;
+// show, and the shadow pass handles a fraction of the triangles. That stand-in has a coarser one
+// of its own again, which the renderer draws where the shape is a few pixels across.
+// The cylinder's have half the sides, then half again: a circle 0.5 across (the unit shape; half
+// its bounds' diagonal is 0.87) with 12 and 6 sides lies 0.017 and 0.067 inside, within a third
+// of a pixel below 16 and 4 pixels in radius.
+constexpr int CYLINDER_SHADOW_SEGMENTS = 12;
+constexpr int CYLINDER_COARSEST_SEGMENTS = 6;
+constexpr float CYLINDER_STAND_IN_BELOW_PIXELS = 16.0f;
+constexpr float CYLINDER_COARSEST_BELOW_PIXELS = 4.0f;
+// The sphere is a geodesic one: it follows the round shape as closely as a UV sphere of more than
+// twice the triangles (320 against 720 for the full one). Its stand-ins have a quarter of the
+// triangles each, and a facet's middle sinks in both directions, so they come in lower than the
+// cylinder's: the first (80) within a third of a pixel of the full one below 8 pixels in radius,
+// the icosahedron (20) below 2.
+constexpr int SPHERE_SUBDIVISIONS = 2;
+constexpr float SPHERE_STAND_IN_BELOW_PIXELS = 8.0f;
+constexpr float SPHERE_COARSEST_BELOW_PIXELS = 2.0f;
 // The bevelled box: the unit box with every edge cut at 45 degrees a tenth of its side in (44
 // triangles, faceted). A coarser shape that still fills the unit box keeps an edge or a corner
 // sharp, 0.07 or 0.115 of the side off the cut: at 8 pixels in radius (half its diagonal, 0.87 of
 // the side) up to a pixel, which would show. So its stand-in is the same bevelled box, and that
 // one's is the plain box (12 triangles), a quarter of a pixel off at 2 pixels in radius.
 constexpr float BOX_BEVEL = 0.1f;
+constexpr float BOX_STAND_IN_BELOW_PIXELS = Mesh::STAND_IN_BELOW_PIXELS;
+constexpr float PLAIN_BOX_BELOW_PIXELS = 2.0f;
 
 Mesh BevelledBox() {
     Mesh mesh = ShapeBuilder::BevelledBox(Vec3(1.0f), BOX_BEVEL);
@@ -44,10 +57,30 @@ Mesh BevelledBox() {
     return mesh;
 }
 
-Mesh WithShadowProxy(Mesh mesh, Mesh proxy) {
+// `mesh` with `proxy` as its shadow and its stand-in below `belowPixels` in radius on screen.
+Mesh WithShadowProxy(Mesh mesh, Mesh proxy, float belowPixels) {
     proxy.name = mesh.name + " (shadow)";
     mesh.shadowProxy = std::make_shared<const Mesh>(std::move(proxy));
+    mesh.standInBelowPixels = belowPixels;
     return mesh;
+}
+
+Mesh Cylinder() {
+    return WithShadowProxy(ProceduralMesh::Cylinder(),
+                           WithShadowProxy(ProceduralMesh::Cylinder(CYLINDER_SHADOW_SEGMENTS),
+                                           ProceduralMesh::Cylinder(CYLINDER_COARSEST_SEGMENTS),
+                                           CYLINDER_COARSEST_BELOW_PIXELS),
+                           CYLINDER_STAND_IN_BELOW_PIXELS);
+}
+
+Mesh Sphere() {
+    Mesh full = ProceduralMesh::Geosphere(SPHERE_SUBDIVISIONS);
+    full.name = "sphere";
+    return WithShadowProxy(std::move(full),
+                           WithShadowProxy(ProceduralMesh::Geosphere(SPHERE_SUBDIVISIONS - 1),
+                                           ProceduralMesh::Geosphere(SPHERE_SUBDIVISIONS - 2),
+                                           SPHERE_COARSEST_BELOW_PIXELS),
+                           SPHERE_STAND_IN_BELOW_PIXELS);
 }
 
 std::shared_ptr<const Mesh> EmptyNamed(std::string_view name) {
@@ -60,15 +93,12 @@ std::shared_ptr<const Mesh> EmptyNamed(std::string_view name) {
 
 MeshLibrary::MeshLibrary(std::filesystem::path assetsRoot) : _assetsRoot(std::move(assetsRoot)) {
     Add("box", ProceduralMesh::Box());
-    Add("bevelled_box",
-        WithShadowProxy(BevelledBox(), WithShadowProxy(BevelledBox(), ProceduralMesh::Box())));
-    Add("cylinder", WithShadowProxy(ProceduralMesh::Cylinder(),
-                                    WithShadowProxy(ProceduralMesh::Cylinder(SHADOW_SEGMENTS),
-                                                    ProceduralMesh::Cylinder(COARSEST_SEGMENTS))));
-    Add("sphere", WithShadowProxy(
-                      ProceduralMesh::Sphere(),
-                      WithShadowProxy(ProceduralMesh::Sphere(SHADOW_SEGMENTS, SHADOW_RINGS),
-                                      ProceduralMesh::Sphere(COARSEST_SEGMENTS, COARSEST_RINGS))));
+    Add("bevelled_box", WithShadowProxy(BevelledBox(),
+                                        WithShadowProxy(BevelledBox(), ProceduralMesh::Box(),
+                                                        PLAIN_BOX_BELOW_PIXELS),
+                                        BOX_STAND_IN_BELOW_PIXELS));
+    Add("cylinder", Cylinder());
+    Add("sphere", Sphere());
     Add("plane", ProceduralMesh::Plane());
 }
 

@@ -3,8 +3,10 @@
 #include "engine/render/procedural_mesh.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
+#include <unordered_map>
 
 namespace engine {
 
@@ -144,6 +146,74 @@ Mesh ProceduralMesh::Sphere(int segments, int rings) {
                 AddTriangle(mesh, at(i, k), at(i + 1, k + 1), at(i, k + 1));
             }
         }
+    }
+    mesh.RecalculateBounds();
+    return mesh;
+}
+
+namespace {
+
+// Adds the point of the sphere (diameter 1) in `direction`, its normal pointing out.
+uint32_t AddSpherePoint(Mesh& mesh, Vec3 direction) {
+    const Vec3 normal = glm::normalize(direction);
+    return AddVertex(mesh, normal * 0.5f, normal, Vec2(0.0f));
+}
+
+// Splits every triangle of `mesh` in four, the midpoint of each edge made once and pushed out
+// onto the sphere.
+void SplitOnSphere(Mesh& mesh) {
+    std::unordered_map<uint64_t, uint32_t> midpoints;
+    const auto midpoint = [&](uint32_t a, uint32_t b) {
+        const uint64_t key = (static_cast<uint64_t>(std::min(a, b)) << 32) | std::max(a, b);
+        const auto [found, added] = midpoints.try_emplace(key, 0);
+        if (added) {
+            found->second = AddSpherePoint(mesh, mesh.positions[a] + mesh.positions[b]);
+        }
+        return found->second;
+    };
+    std::vector<uint32_t> corners;
+    corners.swap(mesh.indices);
+    for (size_t t = 0; t < corners.size(); t += 3) {
+        const uint32_t a = corners[t], b = corners[t + 1], c = corners[t + 2];
+        const uint32_t ab = midpoint(a, b), bc = midpoint(b, c), ca = midpoint(c, a);
+        AddTriangle(mesh, a, ab, ca);
+        AddTriangle(mesh, ab, b, bc);
+        AddTriangle(mesh, ca, bc, c);
+        AddTriangle(mesh, ab, bc, ca);
+    }
+}
+
+}  // namespace
+
+Mesh ProceduralMesh::Geosphere(int subdivisions) {
+    const float phi = std::numbers::phi_v<float>;
+    // The icosahedron's corners: three golden rectangles in the planes of the axes.
+    static constexpr int CORNERS = 12;
+    const std::array<Vec3, CORNERS> corners = {{{-1, phi, 0},
+                                                {1, phi, 0},
+                                                {-1, -phi, 0},
+                                                {1, -phi, 0},
+                                                {0, -1, phi},
+                                                {0, 1, phi},
+                                                {0, -1, -phi},
+                                                {0, 1, -phi},
+                                                {phi, 0, -1},
+                                                {phi, 0, 1},
+                                                {-phi, 0, -1},
+                                                {-phi, 0, 1}}};
+    // Wound so that each face's cross product points outwards.
+    static constexpr uint32_t FACES[] = {0, 11, 5, 0, 5,  1,  0,  1,  7,  0,  7, 10, 0, 10, 11,
+                                         1, 5,  9, 5, 11, 4,  11, 10, 2,  10, 7, 6,  7, 1,  8,
+                                         3, 9,  4, 3, 4,  2,  3,  2,  6,  3,  6, 8,  3, 8,  9,
+                                         4, 9,  5, 2, 4,  11, 6,  2,  10, 8,  6, 7,  9, 8,  1};
+    Mesh mesh;
+    mesh.name = "geosphere";
+    for (const Vec3& corner : corners) {
+        AddSpherePoint(mesh, corner);
+    }
+    mesh.indices.assign(std::begin(FACES), std::end(FACES));
+    for (int i = 0; i < subdivisions; ++i) {
+        SplitOnSphere(mesh);
     }
     mesh.RecalculateBounds();
     return mesh;

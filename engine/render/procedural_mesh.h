@@ -23,6 +23,13 @@ public:
     static Mesh Cylinder(int segments = 24);
     // Diameter 1, `segments` around and `rings` from the bottom pole to the top one (UV sphere).
     static Mesh Sphere(int segments = 24, int rings = 16);
+    // Diameter 1: an icosahedron whose faces are split in four `subdivisions` times, the new
+    // corners pushed out onto the sphere (20 * 4^n triangles). Its facets are alike in size, so
+    // it follows the sphere as closely as a UV sphere of more than twice the triangles (2
+    // subdivisions: within 1.3 % of the radius, as Sphere(24, 16)). From 1 subdivision on, the
+    // six points on the axes are corners and the bounds are the unit box; the icosahedron itself
+    // reaches 0.43 along each axis. Not for textures: every uv is (0, 0).
+    static Mesh Geosphere(int subdivisions);
 };
 
 }  // namespace engine

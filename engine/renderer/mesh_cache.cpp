@@ -97,6 +97,7 @@ const GpuMesh* MeshCache::Get(const std::shared_ptr<const Mesh>& mesh) {
     ++_changes;
     gpu.mesh = mesh;
     gpu.bounds = mesh->bounds;
+    gpu.standInBelowPixels = mesh->standInBelowPixels;
     Upload(*mesh, gpu);
     gpu.shadow = shadow != nullptr && shadow->indexCount > 0 ? shadow : &gpu;
     return &gpu;

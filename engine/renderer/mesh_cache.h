@@ -44,8 +44,10 @@ struct GpuMesh {
     unsigned chunkedVertexArray = 0;
     unsigned chunkedIndexBuffer = 0;
     std::vector<GpuChunk> chunks;
-    // The uploaded shadow proxy of the mesh, or this entry itself when it has none.
+    // The uploaded shadow proxy of the mesh, or this entry itself when it has none, and the
+    // radius on screen in pixels below which it is drawn in the mesh's place.
     const GpuMesh* shadow = nullptr;
+    float standInBelowPixels = 0.0f;
     std::shared_ptr<const Mesh> mesh;
 };
 

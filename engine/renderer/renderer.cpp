@@ -40,25 +40,21 @@ constexpr int EVICT_INTERVAL_FRAMES = 600;
 constexpr int RETURN_MEMORY_INTERVAL_FRAMES = 60;
 // Shadows of a light grazing the horizon would stretch to infinity; it is kept this steep.
 constexpr float MIN_LIGHT_DROP = 0.15f;
-// A mesh with a coarser stand-in (round primitives: half the sides, and that one's own with half
-// again; the bevelled box: itself, then a plain box) that shows less than this many pixels in
-// radius is drawn with the stand-in, and with the next one below a quarter of that: each outline
-// lies within a third of a pixel of the full one's where it is used, and a far crowd of small
-// parts costs a fraction of the triangles.
-constexpr float COARSE_BELOW_PIXELS = Mesh::STAND_IN_BELOW_PIXELS;
-constexpr float COARSER_STEP = Mesh::COARSER_STAND_IN_STEP;
+bool HasStandIn(const GpuMesh& mesh) {
+    return mesh.shadow != &mesh && mesh.shadow->indexCount > 0;
+}
 
 // Puts the coarser stand-ins of an item `pixels` in radius on screen in its place (mesh and
-// shadow).
+// shadow), each where the mesh it replaces says (Mesh::standInBelowPixels; round primitives:
+// half the sides, then half again; the bevelled box: itself, then a plain box): each outline lies
+// within a third of a pixel of the full one's where it is used, and a far crowd of small parts
+// costs a fraction of the triangles.
 void TakeStandIns(MeshPass::Item& item, float pixels) {
-    // A shadow already has fewer sides; at a few pixels it takes its proxy's own.
-    if (pixels < COARSE_BELOW_PIXELS * COARSER_STEP && item.shadowMesh->shadow != item.shadowMesh &&
-        item.shadowMesh->shadow->indexCount > 0) {
+    // A shadow already is the first stand-in; at a few pixels it takes that one's own.
+    if (HasStandIn(*item.shadowMesh) && pixels < item.shadowMesh->standInBelowPixels) {
         item.shadowMesh = item.shadowMesh->shadow;
     }
-    for (float below = COARSE_BELOW_PIXELS;
-         item.mesh->shadow != item.mesh && item.mesh->shadow->indexCount > 0 && pixels < below;
-         below *= COARSER_STEP) {
+    while (HasStandIn(*item.mesh) && pixels < item.mesh->standInBelowPixels) {
         item.mesh = item.mesh->shadow;
     }
 }

@@ -132,11 +132,11 @@ TEST_F(MeshLibraryTest, StandInsKeepTheOutlineWithinAThirdOfAPixelWhereTheyAreDr
         EXPECT_EQ(fixtures::OpenEdges(*full), 0) << name;
         EXPECT_GT(fixtures::SignedVolume(*full), 0.0f) << name;
         const float radius = 0.5f * glm::length(full->bounds.Size());
-        float drawnBelowPixels = engine::Mesh::STAND_IN_BELOW_PIXELS;
         const engine::Mesh* mesh = full.get();
         for (int step = 1; step <= 2; ++step) {
             ASSERT_NE(mesh->shadowProxy, nullptr) << name << ", stand-in " << step;
             const engine::Mesh& standIn = *mesh->shadowProxy;
+            const float drawnBelowPixels = mesh->standInBelowPixels;
             EXPECT_LE(standIn.TriangleCount(), mesh->TriangleCount())
                 << name << ", stand-in " << step;
             if (step == 1) {  // casts the shadow at any size: it reaches as far as the mesh
@@ -147,7 +147,6 @@ TEST_F(MeshLibraryTest, StandInsKeepTheOutlineWithinAThirdOfAPixelWhereTheyAreDr
             EXPECT_GT(fixtures::SignedVolume(standIn), 0.0f) << name << ", stand-in " << step;
             EXPECT_LE(OutlineGap(*full, standIn) / radius * drawnBelowPixels, 1.0f / 3.0f)
                 << name << ", stand-in " << step << " at " << drawnBelowPixels << " px";
-            drawnBelowPixels *= engine::Mesh::COARSER_STAND_IN_STEP;
             mesh = &standIn;
         }
         EXPECT_LT(mesh->TriangleCount(), full->TriangleCount()) << name << ": nothing saved";

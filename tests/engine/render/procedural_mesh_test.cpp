@@ -8,6 +8,7 @@
 #include <numbers>
 #include <ostream>
 #include <string>
+#include <tuple>
 
 #include <glm/geometric.hpp>
 
@@ -25,6 +26,8 @@ struct Primitive {
     Vec3 min, max;
     // Enclosed volume for closed shapes, negative for open ones.
     float volume;
+    // Whether its uvs map a texture (each face's winding unmirrored, in [0, 1]).
+    bool textured = true;
 };
 
 // Test names carry the label; gtest prints only it on failure.
@@ -51,6 +54,22 @@ float UvSphereVolume(int segments, int rings) {
     return volume;
 }
 
+// The icosahedron with its corners 0.5 from the centre: 20 faces of edge a, a = r / sin(72).
+float IcosahedronVolume() {
+    const float edge = 0.5f / std::sin(2.0f * std::numbers::pi_v<float> / 5.0f);
+    return 5.0f * (3.0f + std::sqrt(5.0f)) / 12.0f * edge * edge * edge;
+}
+
+float IcosahedronReach() {
+    const float phi = std::numbers::phi_v<float>;
+    return 0.5f * phi / std::sqrt(1.0f + phi * phi);
+}
+
+// The 320 flat facets, the corners on the sphere, leave out 3.4 % of its volume (pi / 6).
+float Geosphere2Volume() {
+    return 0.50588f;
+}
+
 class PrimitiveTest : public ::testing::TestWithParam<Primitive> {};
 
 TEST_P(PrimitiveTest, DataIsWellFormedAndFacesOutwards) {
@@ -63,8 +82,8 @@ TEST_P(PrimitiveTest, DataIsWellFormedAndFacesOutwards) {
 
     for (size_t v = 0; v < mesh.VertexCount(); ++v) {
         EXPECT_NEAR(glm::length(mesh.normals[v]), 1.0f, 1e-5f) << "normal " << v;
-        EXPECT_TRUE(mesh.uvs[v].x >= 0 && mesh.uvs[v].x <= 1 && mesh.uvs[v].y >= 0 &&
-                    mesh.uvs[v].y <= 1)
+        EXPECT_TRUE(!p.textured || (mesh.uvs[v].x >= 0 && mesh.uvs[v].x <= 1 &&
+                                    mesh.uvs[v].y >= 0 && mesh.uvs[v].y <= 1))
             << "uv " << v;
     }
 
@@ -85,7 +104,10 @@ TEST_P(PrimitiveTest, DataIsWellFormedAndFacesOutwards) {
         // Seen from outside a face winds clockwise on screen; a texture shows unmirrored only if
         // its uvs wind the same way (clockwise with u right and v up).
         const engine::Vec2 du = mesh.uvs[ib] - mesh.uvs[ia], dv = mesh.uvs[ic] - mesh.uvs[ia];
-        EXPECT_LT(du.x * dv.y - du.y * dv.x, 0.0f) << "triangle " << t / 3 << " mirrors its uvs";
+        if (p.textured) {
+            EXPECT_LT(du.x * dv.y - du.y * dv.x, 0.0f)
+                << "triangle " << t / 3 << " mirrors its uvs";
+        }
     }
 
     fixtures::ExpectNear(mesh.bounds.min, p.min, 1e-5f, "bounds min");
@@ -132,7 +154,12 @@ INSTANTIATE_TEST_SUITE_P(
                   [] { return ProceduralMesh::Sphere(); },
                   {-0.5f, -0.5f, -0.5f},
                   {0.5f, 0.5f, 0.5f},
-                  UvSphereVolume(24, 16)}),
+                  UvSphereVolume(24, 16)},
+        // The icosahedron's corners lie 0.5 from the centre, 0.43 along each axis.
+        Primitive{"Icosahedron", [] { return ProceduralMesh::Geosphere(0); },
+                  Vec3(-IcosahedronReach()), Vec3(IcosahedronReach()), IcosahedronVolume(), false},
+        Primitive{"Geosphere2", [] { return ProceduralMesh::Geosphere(2); }, Vec3(-0.5f),
+                  Vec3(0.5f), Geosphere2Volume(), false}),
     [](const auto& info) { return info.param.label; });
 
 TEST(ProceduralMeshTest, SegmentCountsShapeTheGrid) {
@@ -147,12 +174,21 @@ TEST(ProceduralMeshTest, SegmentCountsShapeTheGrid) {
     const Mesh sphere = ProceduralMesh::Sphere(10, 5);
     EXPECT_EQ(sphere.VertexCount(), 11u * 6);
     EXPECT_EQ(sphere.TriangleCount(), 2u * 10 * 5 - 2 * 10);
+    // Each split adds a corner per edge, each edge made once (Euler: V = E - F + 2).
+    for (const auto& [subdivisions, corners, triangles] :
+         {std::tuple{0, 12u, 20u}, std::tuple{1, 42u, 80u}, std::tuple{2, 162u, 320u}}) {
+        const Mesh geosphere = ProceduralMesh::Geosphere(subdivisions);
+        EXPECT_EQ(geosphere.VertexCount(), corners) << subdivisions << " subdivisions";
+        EXPECT_EQ(geosphere.TriangleCount(), triangles) << subdivisions << " subdivisions";
+    }
 }
 
-TEST(ProceduralMeshTest, SmoothNormalsOfTheSpherePointAwayFromItsCentre) {
-    const Mesh sphere = ProceduralMesh::Sphere(12, 8);
-    for (size_t v = 0; v < sphere.VertexCount(); ++v) {
-        fixtures::ExpectNear(sphere.normals[v], glm::normalize(sphere.positions[v]), 1e-5f);
+TEST(ProceduralMeshTest, SmoothNormalsOfTheSpheresPointAwayFromTheirCentre) {
+    for (const Mesh& sphere : {ProceduralMesh::Sphere(12, 8), ProceduralMesh::Geosphere(1)}) {
+        for (size_t v = 0; v < sphere.VertexCount(); ++v) {
+            EXPECT_NEAR(glm::length(sphere.positions[v]), 0.5f, 1e-5f) << sphere.name;
+            fixtures::ExpectNear(sphere.normals[v], glm::normalize(sphere.positions[v]), 1e-5f);
+        }
     }
 }
 
