@@ -23,17 +23,28 @@ layout(location = 6) in mat3 a_normalMatrix;  // per instance, slots 6 to 8
 layout(location = 9) in vec2 a_uv;
 layout(location = 10) in vec3 a_color;
 uniform mat4 u_viewProjection;
-// The uv rides in the spare fourth components: a software rasteriser keeps every output of every
-// triangle of a frame until it draws it, four floats an output, so three outputs cost less than
-// four.
+uniform mediump int u_flat;  // declared alike in both stages
+uniform vec3 u_towardsLight;
+uniform vec3 u_lightColor;
+uniform float u_ambient;
+// Two outputs, the uv in their spare fourth components: a software rasteriser keeps every output
+// of every triangle of a frame until it draws it, four floats an output. A smooth surface is lit
+// here, at its vertices, and its colour carries the light; a flat one is lit per pixel, with the
+// facet's own normal, and its colour is the vertex colour alone.
 out vec4 v_worldU;
-out vec4 v_normalV;
-out vec3 v_color;
+out vec4 v_colorV;
+vec3 Light(vec3 normal) {
+    float diffuse = max(dot(normal, u_towardsLight), 0.0);
+    return vec3(u_ambient) + (1.0 - u_ambient) * diffuse * u_lightColor;
+}
 void main() {
-    v_color = a_color;
     vec4 world = a_model * vec4(a_position, 1.0);
     v_worldU = vec4(world.xyz, a_uv.x);
-    v_normalV = vec4(a_normalMatrix * a_normal, a_uv.y);
+    vec3 color = a_color;
+    if (u_flat == 0) {
+        color *= Light(normalize(a_normalMatrix * a_normal));
+    }
+    v_colorV = vec4(color, a_uv.y);
     gl_Position = u_viewProjection * world;
 }
 )";
@@ -48,12 +59,11 @@ void main() {
 // Translucency is the material's alpha alone, as that is what sorted the mesh into its pass.
 constexpr std::string_view MESH_FRAGMENT_SHADER = R"(
 in vec4 v_worldU;
-in vec4 v_normalV;
-in vec3 v_color;
+in vec4 v_colorV;
 uniform vec4 u_color;
 uniform sampler2D u_texture;
 uniform vec3 u_emission;
-uniform int u_flat;
+uniform mediump int u_flat;  // declared alike in both stages
 uniform vec3 u_towardsLight;
 uniform vec3 u_lightColor;
 uniform float u_ambient;
@@ -63,20 +73,18 @@ uniform vec2 u_fogRange;  // start, 1 / (end - start)
 out vec4 o_color;
 void main() {
     vec3 world = v_worldU.xyz;
-    vec2 uv = vec2(v_worldU.w, v_normalV.w);
+    vec2 uv = vec2(v_worldU.w, v_colorV.w);
     vec3 toCamera = u_cameraPosition - world;
-    vec3 normal;
+    vec3 color = v_colorV.rgb;
     if (u_flat != 0) {
-        normal = normalize(cross(dFdx(world), dFdy(world)));
+        vec3 normal = normalize(cross(dFdx(world), dFdy(world)));
         if (dot(normal, toCamera) < 0.0) {
             normal = -normal;
         }
-    } else {
-        normal = normalize(v_normalV.xyz);
+        float diffuse = max(dot(normal, u_towardsLight), 0.0);
+        color *= vec3(u_ambient) + (1.0 - u_ambient) * diffuse * u_lightColor;
     }
-    float diffuse = max(dot(normal, u_towardsLight), 0.0);
-    vec3 light = vec3(u_ambient) + (1.0 - u_ambient) * diffuse * u_lightColor;
-    vec3 color = u_color.rgb * v_color * texture(u_texture, uv).rgb * light + u_emission;
+    color = u_color.rgb * color * texture(u_texture, uv).rgb + u_emission;
     float fog = clamp((length(toCamera) - u_fogRange.x) * u_fogRange.y, 0.0, 1.0);
     o_color = vec4(mix(color, u_fogColor.rgb, fog), u_color.a);
 }
