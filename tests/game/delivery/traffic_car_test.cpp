@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/collision/sphere_collider.h"
+#include "engine/core/guid.h"
 #include "tests/fixtures/expect_vec.h"
 #include "tests/game/delivery/delivery_fixture.h"
 
@@ -100,6 +101,9 @@ TEST_F(TrafficTest, TheCrossroadAddsADenserSecondStream) {
 }
 
 TEST_F(TrafficTest, MainRoadCarsEndInEitherLaneOfTheBand) {
+    // The lanes are drawn by chance; a fixed sequence makes a run repeatable (unseeded, a run
+    // could draw the same lane for every car of the minute).
+    engine::Guid::SetDeterministicSeed(7);
     carSpeed = 1000.0f;
     SetField(*carTemplate->GetComponent<TrafficCar>(), "_speed", carSpeed);
     route.SimulateTraffic();
@@ -115,6 +119,7 @@ TEST_F(TrafficTest, MainRoadCarsEndInEitherLaneOfTheBand) {
             }
         }
     }
+    engine::Guid::SetDeterministicSeed(std::nullopt);
     EXPECT_EQ(lanes, (std::set<float>{-3.0f, 3.0f}));
 }
 
