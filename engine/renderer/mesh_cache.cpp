@@ -26,9 +26,11 @@ constexpr GLuint COLOR_SLOT = 10;
 constexpr float CELLS_ALONG_LONGEST = 16.0f;
 
 // Bytes per vertex of what a mesh stores: its position as floats, its normal packed into 10 bits
-// per axis, its UVs as floats if it has any other than (0, 0) (tiled UVs need a float's range),
-// its colours as four half floats if any is not white. What a mesh leaves out reads as the
-// constant value the lit pass sets (MeshCache::SetConstantAttributes).
+// per axis, its UVs as floats (tiled UVs need a float's range), its colours as four half floats
+// if any is not white. What a mesh leaves out reads as the constant value the lit pass sets
+// (MeshCache::SetConstantAttributes). UVs all (0, 0) are stored all the same: meshes that read
+// both the uv and the colour from the constants (an untextured primitive) made the software
+// rasteriser compile vertex programs again every few frames of a steady scene.
 constexpr GLsizei POSITION_BYTES = 3 * sizeof(float);
 constexpr GLsizei NORMAL_BYTES = sizeof(uint32_t);
 constexpr GLsizei UV_BYTES = 2 * sizeof(float);
@@ -155,8 +157,7 @@ void MeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
                      std::to_string(vertexCount) + " vertices; it is drawn without them");
     }
     VertexLayout layout;
-    layout.uvs = uvsUsable && std::any_of(mesh.uvs.begin(), mesh.uvs.end(),
-                                          [](Vec2 uv) { return uv != Vec2(0.0f); });
+    layout.uvs = uvsUsable;
     layout.colors = colorsUsable && std::any_of(mesh.colors.begin(), mesh.colors.end(),
                                                 [](Vec3 c) { return c != VEC3_ONE; });
     // Uploading happens once per mesh, so this temporary is not a per-frame cost.

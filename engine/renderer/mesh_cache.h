@@ -1,14 +1,14 @@
 // GPU copies of the meshes the renderer draws: one vertex array (positions, normals, uvs and
 // colours interleaved, in attribute slots 0, 1, 9 and 10; normals packed in 10 bits an axis,
-// colours as half floats; uvs all (0, 0) and colours all white are not stored but read from the
-// constant values SetConstantAttributes gives those slots) and one index buffer per Mesh, uploaded
-// the first time the mesh is drawn and keyed by its address. The cache holds the mesh's shared
-// pointer, so the address cannot be reused for another mesh while the entry lives; entries nobody
-// else holds any more are dropped by EvictUnused. A mesh's shadow proxy is uploaded with it, as an
-// entry of its own. A large mesh (a level's scenery in one piece) is also uploaded with its
-// triangles grouped into chunks by where they lie, so that a copy of it drawn alone can leave out
-// the chunks outside the view. Needs a current GL ES 3.0 context for every call and for
-// destruction.
+// colours as half floats; colours all white are not stored but read from the constant value
+// SetConstantAttributes gives that slot, as are the uvs of a mesh without a full set) and one
+// index buffer per Mesh, uploaded the first time the mesh is drawn and keyed by its address. The
+// cache holds the mesh's shared pointer, so the address cannot be reused for another mesh while
+// the entry lives; entries nobody else holds any more are dropped by EvictUnused. A mesh's shadow
+// proxy is uploaded with it, as an entry of its own. A large mesh (a level's scenery in one piece)
+// is also uploaded with its triangles grouped into chunks by where they lie, so that a copy of it
+// drawn alone can leave out the chunks outside the view. Needs a current GL ES 3.0 context for
+// every call and for destruction.
 #pragma once
 
 #include <cstdint>

@@ -480,9 +480,12 @@ TEST_F(RendererSceneTest, SmallRoundMeshesAreDrawnWithTheirCoarserStandIn) {
 TEST_F(RendererSceneTest, SteadyFramesAllocateNothing) {
     MakeCamera({0, 3, -8}, {0, 0, 0});
     MakeMesh("plane", {0, 0, 0}, GREY, Vec3(20.0f));
-    for (int i = 0; i < 10; ++i) {
-        MakeMesh(i % 2 == 0 ? "box" : "cylinder", {(i - 4.5f) * 0.45f, 0.5f, 0}, RED, Vec3(0.4f));
+    // Every primitive up close, and a far sphere drawn with its stand-in.
+    const char* shapes[] = {"box", "cylinder", "sphere", "bevelled_box"};
+    for (int i = 0; i < 12; ++i) {
+        MakeMesh(shapes[i % 4], {(i - 5.5f) * 0.45f, 0.5f, 0}, RED, Vec3(0.4f));
     }
+    MakeMesh("sphere", {0, 0.5f, 30}, RED, Vec3(0.4f));
     auto& effect = Scene().CreateNode("smoke").AddComponent<engine::ParticleEffect>();
     effect.Settings().emissionRate = 200.0f;
     effect.Settings().maxParticles = 300;
@@ -495,7 +498,7 @@ TEST_F(RendererSceneTest, SteadyFramesAllocateNothing) {
     }
     EXPECT_EQ(counter.Allocations(), 0u);
     EXPECT_GT(renderer.Stats().particles, 0);
-    EXPECT_EQ(renderer.Stats().meshes, 11);
+    EXPECT_EQ(renderer.Stats().meshes, 14);
 }
 
 }  // namespace
