@@ -309,6 +309,11 @@ int MeshPass::DrawMeshes(const std::vector<Item>& items, const std::vector<int>&
     if (!_meshProgram.IsValid() || indices.empty()) {
         return 0;
     }
+    // assign() grows the list to the exact size, so a frame with one more item than any before
+    // would allocate again; it grows by doubling instead, as push_back does.
+    if (_order.capacity() < indices.size()) {
+        _order.reserve(std::max(indices.size(), 2 * _order.capacity()));
+    }
     _order.assign(indices.begin(), indices.end());
     if (!translucent) {
         // Batches together, each batch nearest first; then the batches nearest first.

@@ -501,4 +501,32 @@ TEST_F(RendererSceneTest, SteadyFramesAllocateNothing) {
     EXPECT_EQ(renderer.Stats().meshes, 14);
 }
 
+// The lists a frame is drawn from are reused: a frame with a few more meshes than any before
+// grows them now and then (by doubling), not at every new largest frame.
+TEST_F(RendererSceneTest, GrowingFramesAllocateNowAndThenNotEveryFrame) {
+    MakeCamera({0, 3, -8}, {0, 0, 0});
+    const auto addBox = [this](int i) {
+        MakeMesh("box", {(i % 10 - 4.5f) * 0.45f, 0.3f * static_cast<float>(i / 10), 0}, RED,
+                 Vec3(0.3f));
+    };
+    int boxes = 0;
+    for (; boxes < 40; ++boxes) {
+        addBox(boxes);
+    }
+    for (int i = 0; i < 10; ++i) {
+        DrawFrame();
+    }
+    uint64_t allocations = 0;
+    constexpr int GROWING_FRAMES = 32;
+    for (int i = 0; i < GROWING_FRAMES; ++i) {
+        addBox(boxes++);
+        fixtures::AllocationCounter counter;
+        renderer.Render(Scene(), width, height);
+        allocations += counter.Allocations();
+    }
+    EXPECT_EQ(renderer.Stats().meshes, boxes);
+    // Each list doubles at most once from 40 to 72 items.
+    EXPECT_LE(allocations, 8u) << "over " << GROWING_FRAMES << " frames";
+}
+
 }  // namespace
