@@ -2,18 +2,18 @@
 // owns one library and makes it current; MeshHolder components look meshes up through Current()
 // when they wake and when the game swaps their mesh (tests make their own library).
 //
-// Names: "box", "cylinder", "sphere" and "plane" are the primitives of ProceduralMesh with their
-// default segment counts, and "bevelled_box" is the unit box with its edges cut at 45 degrees a
-// tenth of its side in (ShapeBuilder::BevelledBox), the body of citizens, arms and gates. The
-// cylinder, the sphere and the bevelled box carry chains of coarser stand-ins (Mesh::shadowProxy)
-// for their shadows and for where they are a few pixels across. Meshes added with Add() are found
-// by the name given. Anything else is a path to a Wavefront OBJ file ("models/car.obj") or a model
-// file of kit parts ("models/car.json", model_file.h) under the assets folder, checked by
-// AssetPath, read and built on first use and cached by that path. The file must be a regular file
-// of at most DataLimits::MAX_FILE_BYTES (16 MB) really inside the assets folder (safe_file.h). A
-// name that cannot be served (unknown, a rejected path, a missing or broken file) logs one error
-// naming the file and the line at fault and yields an empty mesh, cached like a good one so the
-// error is not repeated every frame.
+// Names: "box", "cylinder" and "plane" are the primitives of ProceduralMesh with their default
+// segment counts, "sphere" is its geodesic sphere split twice (Geosphere(2)), and "bevelled_box" is
+// the unit box with its edges cut at 45 degrees a tenth of its side in (ShapeBuilder::BevelledBox),
+// the body of citizens, arms and gates. The cylinder, the sphere and the bevelled box carry chains
+// of coarser stand-ins (Mesh::shadowProxy) for their shadows and for where they are a few pixels
+// across. Meshes added with Add() are found by the name given. Anything else is a path to a
+// Wavefront OBJ file ("models/car.obj") or a model file of kit parts ("models/car.json",
+// model_file.h) under the assets folder, checked by AssetPath, read and built on first use and
+// cached by that path. The file must be a regular file of at most DataLimits::MAX_FILE_BYTES (16
+// MB) really inside the assets folder (safe_file.h). A name that cannot be served (unknown, a
+// rejected path, a missing or broken file) logs one error naming the file and the line at fault and
+// yields an empty mesh, cached like a good one so the error is not repeated every frame.
 //
 // Meshes are immutable once in the library and handed out as shared pointers, so a holder keeps
 // its mesh valid even if the library goes away first. Primitives, added meshes and model files

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <glm/gtc/matrix_inverse.hpp>
+#include <string>
 #include <string_view>
 
 #include "engine/render/material.h"
@@ -14,6 +15,20 @@
 
 namespace engine {
 namespace {
+
+// The lighting both stages of the lit shader share (put in front of each): a smooth surface is lit
+// at its vertices, a flat one per pixel. The light fills the part that ambient light leaves, so a
+// fully lit face shows the material's own colour instead of saturating.
+constexpr std::string_view LIGHTING = R"(
+uniform mediump int u_flat;
+uniform vec3 u_towardsLight;
+uniform vec3 u_lightColor;
+uniform float u_ambient;
+vec3 Light(vec3 normal) {
+    float diffuse = max(dot(normal, u_towardsLight), 0.0);
+    return vec3(u_ambient) + (1.0 - u_ambient) * diffuse * u_lightColor;
+}
+)";
 
 constexpr std::string_view MESH_VERTEX_SHADER = R"(
 layout(location = 0) in vec3 a_position;
@@ -23,20 +38,12 @@ layout(location = 6) in mat3 a_normalMatrix;  // per instance, slots 6 to 8
 layout(location = 9) in vec2 a_uv;
 layout(location = 10) in vec3 a_color;
 uniform mat4 u_viewProjection;
-uniform mediump int u_flat;  // declared alike in both stages
-uniform vec3 u_towardsLight;
-uniform vec3 u_lightColor;
-uniform float u_ambient;
 // Two outputs, the uv in their spare fourth components: a software rasteriser keeps every output
 // of every triangle of a frame until it draws it, four floats an output. A smooth surface is lit
 // here, at its vertices, and its colour carries the light; a flat one is lit per pixel, with the
 // facet's own normal, and its colour is the vertex colour alone.
 out vec4 v_worldU;
 out vec4 v_colorV;
-vec3 Light(vec3 normal) {
-    float diffuse = max(dot(normal, u_towardsLight), 0.0);
-    return vec3(u_ambient) + (1.0 - u_ambient) * diffuse * u_lightColor;
-}
 void main() {
     vec4 world = a_model * vec4(a_position, 1.0);
     v_worldU = vec4(world.xyz, a_uv.x);
@@ -52,21 +59,16 @@ void main() {
 // Flat shading takes the triangle's own normal from the screen-space derivatives of the world
 // position, so flat and smooth materials share one vertex buffer. The derivative cross product's
 // sign depends on the handedness of the screen, so it is turned to face the camera (back faces
-// are culled, so every drawn face does). The light fills the part that ambient light leaves, so
-// a fully lit face shows the material's own colour instead of saturating. The texture tints the
-// colour, and so does the mesh's vertex colour (white when it has none); untextured materials
-// sample a white texel, which keeps one shader and one path for all.
-// Translucency is the material's alpha alone, as that is what sorted the mesh into its pass.
+// are culled, so every drawn face does). The texture tints the colour, and so does the mesh's
+// vertex colour (white when it has none); untextured materials sample a white texel, which keeps
+// one shader and one path for all. Translucency is the material's alpha alone, as that is what
+// sorted the mesh into its pass.
 constexpr std::string_view MESH_FRAGMENT_SHADER = R"(
 in vec4 v_worldU;
 in vec4 v_colorV;
 uniform vec4 u_color;
 uniform sampler2D u_texture;
 uniform vec3 u_emission;
-uniform mediump int u_flat;  // declared alike in both stages
-uniform vec3 u_towardsLight;
-uniform vec3 u_lightColor;
-uniform float u_ambient;
 uniform vec3 u_cameraPosition;
 uniform vec4 u_fogColor;
 uniform vec2 u_fogRange;  // start, 1 / (end - start)
@@ -81,8 +83,7 @@ void main() {
         if (dot(normal, toCamera) < 0.0) {
             normal = -normal;
         }
-        float diffuse = max(dot(normal, u_towardsLight), 0.0);
-        color *= vec3(u_ambient) + (1.0 - u_ambient) * diffuse * u_lightColor;
+        color *= Light(normal);
     }
     color = u_color.rgb * color * texture(u_texture, uv).rgb + u_emission;
     float fog = clamp((length(toCamera) - u_fogRange.x) * u_fogRange.y, 0.0, 1.0);
@@ -226,7 +227,9 @@ MeshPass::~MeshPass() {
 }
 
 bool MeshPass::Initialize(std::string& error) {
-    if (!_meshProgram.Build("meshes", MESH_VERTEX_SHADER, MESH_FRAGMENT_SHADER, error) ||
+    const std::string vertex = std::string(LIGHTING).append(MESH_VERTEX_SHADER);
+    const std::string fragment = std::string(LIGHTING).append(MESH_FRAGMENT_SHADER);
+    if (!_meshProgram.Build("meshes", vertex, fragment, error) ||
         !_shadowProgram.Build("shadows", SHADOW_VERTEX_SHADER, SHADOW_FRAGMENT_SHADER, error)) {
         return false;
     }
